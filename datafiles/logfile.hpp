@@ -1,0 +1,27 @@
+// The log file, the five tables and the common stop.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include "numerics/tables.hpp"
+
+inline constexpr const char* Version_text = "Tarvelonix v2.12a-20080419";
+
+struct Logfile {
+    std::FILE* f = nullptr;
+    std::string name;
+};
+
+// Creates (empties) the log and writes its first line.
+void Log_create(Logfile& log, const std::string& name);
+// Each write reaches the file at once; a failing write is the input/output report.
+void Log_write(Logfile& log, std::string_view text);
+void Log_line(Logfile& log, std::string_view text);   // text and a line feed
+void Log_close(Logfile& log);
+
+// Creates the table named by Name (X, Y, D, A or R, either case) with bound Hi1
+// and logs it; a failed creation logs, and stops the run.
+void Placematrix(Logfile& log, Tables& t, bool ismice, int Lo1, int Lo2, int Hi1, int Hi2, char Name);
+
+// The common final step: releases the tables and the mouse, exit status 0.
+[[noreturn]] void Stopped(Tables& t, bool ismice);

@@ -1,0 +1,18 @@
+// Number texts: the only ways in which the program turns numbers into text and
+// text into numbers. Realtext's digits come from its own digit-by-digit loop,
+// not from printf, and Textreal accumulates digit by digit in extended reals.
+#pragma once
+#include <string>
+#include <string_view>
+
+constexpr int No_width = 0;
+
+// Exponent form: sign place, d.ddd, "e", exponent sign, at least two digits.
+std::string Realtext(long double value, int width = No_width);
+std::string Integertext(int value, int width = No_width);
+// Right-aligned in the width, cut to it.
+std::string Padtext(std::string_view text, int width);
+
+// Whole-text conversions; false leaves value unspecified.
+bool Textinteger(std::string_view text, int& value);
+bool Textreal(std::string_view text, long double& value);

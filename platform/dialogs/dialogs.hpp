@@ -1,0 +1,10 @@
+// The project's dialog layer on Motif: a modal file choice and a message box.
+// Without a display the file choice gives none and the message goes to stderr.
+#pragma once
+
+// Records an option; "MASK" with "USER": the file filter is the mask passed.
+void swgopt(const char* value, const char* option);
+// Modal file-selection dialog; a newly allocated path, or nullptr.
+char* dwgfil(const char* label, const char* deflt, const char* mask);
+// Modal message box; each "|" starts a new line.
+void dwgmsg(const char* text);
