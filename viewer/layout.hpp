@@ -1,0 +1,15 @@
+// The screen layout: mouse, fonts, text and line options, the key line with its
+// clickable labels, the geometry, the off-screen contexts and the frame; and the
+// mapping between data and pixels.
+#pragma once
+#include "viewer/state.hpp"
+
+void Screen_layout(Run& r);
+
+// R(v): half away from zero, then the low 32 bits of the 64-bit integer; values
+// that are not numbers or lie beyond what a pixel can mean are kept far off screen.
+int Pixel_round(long double v);
+int Data_to_col(const Screen& sc, const View& v, long double x);
+int Data_to_row(const Screen& sc, const View& v, long double y);
+long double Col_to_data(const Screen& sc, const View& v, int col);
+long double Row_to_data(const Screen& sc, const View& v, int row);

@@ -1,0 +1,8 @@
+// The view window: its set-up from the data, and the pan and zoom keys.
+#pragma once
+#include "viewer/state.hpp"
+
+// Yi and Ya hold the smallest and largest y on entry.
+void View_setup(View& v, const Tables& t);
+// Carries out a pan or zoom key code on the view; false for any other key.
+bool Pan_or_zoom(View& v, const Settings& s, int key);
