@@ -1,0 +1,2 @@
+// Program entry (placeholder until the start-up lands).
+int main() { return 0; }
