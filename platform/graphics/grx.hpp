@@ -144,3 +144,6 @@ GrCursor* GrBuildCursor(const char* data, int pitch, int w, int h, int xo, int y
 void GrMouseSetCursor(GrCursor* c);
 void GrMouseDisplayCursor();
 void GrMouseGetEventT(int mask, GrMouseEvent* e, long timeout_ms);
+
+// The default palette of the palette modes (256 cells of R, G, B).
+extern const uint8_t Gr_default_palette[256][3];
