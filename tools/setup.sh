@@ -8,7 +8,7 @@ pkgs=(
   libpng-dev zlib1g-dev
   libx11-dev libxt-dev libmotif-dev libxext-dev libxft-dev libxmu-dev libxrender-dev
   libfontconfig-dev libfreetype-dev libjpeg-dev libxau-dev libxdmcp-dev libxcb1-dev libbsd-dev libmd-dev
-  libsm-dev libice-dev libexpat1-dev libbrotli-dev uuid-dev
+  libsm-dev libice-dev libexpat1-dev libbrotli-dev uuid-dev libbz2-dev
   xvfb xauth xdotool x11-utils x11-apps
   xfonts-base xfonts-100dpi xfonts-75dpi pcf2bdf
 )
