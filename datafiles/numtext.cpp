@@ -1,0 +1,234 @@
+// Number texts: Realtext, Integertext and Padtext write numbers and texts into
+// fields; Textinteger and Textreal accept a whole text as one number or fail.
+// Realtext takes its digits one at a time from the extended value (with a
+// clamp at 9 and rounding half up), so its last digit can differ from printf's.
+#include "datafiles/numtext.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string pad_left(std::string s, int width)
+{
+    if (width > 0 && int(s.size()) < width) s.insert(0, std::size_t(width - int(s.size())), ' ');
+    return s;
+}
+
+int exponent_length(int e)
+{
+    int a = e < 0 ? -e : e;
+    return a <= 99 ? 4 : a <= 999 ? 5 : 6;
+}
+
+int digits_after_point(int e, int width)
+{
+    if (width <= 0) return 15;
+    int n = width - 3 - exponent_length(e);
+    return n < 1 ? 1 : n;
+}
+
+// Steps 6 and 7 of the exponent form: 1 + n digits of r / s with the clamp at 9,
+// then rounding half up. False when the carry passed the first digit.
+bool take_digits(long double r, long double s, int n, std::string& digits)
+{
+    digits.assign(std::size_t(n + 1), '0');
+    for (int i = 0; i <= n; i++) {
+        long double q = std::trunc(r / s);
+        int d = q > 9.0L ? 9 : int(q);
+        digits[std::size_t(i)] = char('0' + d);
+        r = (r - s * (long double)d) * 10.0L;
+    }
+    if (r < 5.0L * s) return true;
+    for (int i = n; i >= 0; i--) {
+        if (digits[std::size_t(i)] != '9') {
+            digits[std::size_t(i)]++;
+            return true;
+        }
+        digits[std::size_t(i)] = '0';
+    }
+    return false;
+}
+
+std::string exponent_text(int e)
+{
+    int a = e < 0 ? -e : e;
+    std::string text(e < 0 ? "e-" : "e+");
+    if (a < 10) text += '0';
+    return text + std::to_string(a);
+}
+
+// Digits of an integer accumulated into 64 bits; false on overflow.
+bool accumulate(std::uint64_t& acc, unsigned base, unsigned digit)
+{
+    if (acc > (std::numeric_limits<std::uint64_t>::max() - digit) / base) return false;
+    acc = acc * base + digit;
+    return true;
+}
+
+int digit_value(char c)
+{
+    if (is_digit(c)) return c - '0';
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+    return 99;
+}
+
+// One or more digits of the base from text[i]; false when there is none or
+// the value passes 64 bits.
+bool base_digits(std::string_view text, std::size_t& i, unsigned base, std::uint64_t& acc)
+{
+    std::size_t start = i;
+    for (; i < text.size(); i++) {
+        int d = digit_value(text[i]);
+        if (d >= int(base)) break;
+        if (!accumulate(acc, base, unsigned(d))) return false;
+    }
+    return i > start;
+}
+
+}  // namespace
+
+std::string Realtext(long double value, int width)
+{
+    if (std::isnan(value)) return pad_left(" NaN", width);
+    if (std::isinf(value)) return pad_left(value < 0 ? "-Inf" : " Inf", width);
+
+    long double m = std::fabs(value);
+    long double s = 1.0L;
+    int e = 0;
+    if (m >= 1.0L) {
+        while (m / 10.0L >= s) {
+            s *= 10.0L;
+            e++;
+        }
+    } else if (m > 0.0L) {
+        while (m < 1.0L) {
+            m *= 10.0L;
+            e--;
+        }
+    }
+    // Near the top of the range the remainder times 10, and the second pass's
+    // scale, would overflow. Scaling both by a power of two changes no rounding.
+    if (s > 1.0e4900L) {
+        m = std::ldexp(m, -64);
+        s = std::ldexp(s, -64);
+    }
+
+    std::string digits;
+    int n = digits_after_point(e, width);
+    if (!take_digits(m, s, n, digits)) {
+        // Every digit was 9: one more pass a power of ten higher gives 1 and
+        // zeros. The digit count follows the new exponent, so the text keeps its width.
+        e++;
+        n = digits_after_point(e, width);
+        take_digits(m, s * 10.0L, n, digits);
+    }
+
+    std::string text(value < 0 ? "-" : " ");
+    text += digits[0];
+    text += '.';
+    text.append(digits, 1, std::string::npos);
+    text += exponent_text(e);
+    return pad_left(text, width);
+}
+
+std::string Integertext(int value, int width)
+{
+    return pad_left(std::to_string(value), width);
+}
+
+std::string Padtext(std::string_view text, int width)
+{
+    if (width <= 0) return std::string();
+    if (int(text.size()) >= width) return std::string(text.substr(0, std::size_t(width)));
+    return pad_left(std::string(text), width);
+}
+
+bool Textinteger(std::string_view text, int& value)
+{
+    std::size_t i = 0;
+    while (i < text.size() && is_blank(text[i])) i++;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    if (i >= text.size()) return false;
+
+    std::uint64_t acc = 0;
+    if (text[i] == '$') {
+        i++;
+        if (!base_digits(text, i, 16, acc)) return false;
+    } else {
+        if (!base_digits(text, i, 10, acc)) return false;
+        if (i < text.size() && text[i] == '#') {
+            i++;
+            if (acc < 2 || acc > 36) return false;
+            unsigned base = unsigned(acc);
+            acc = 0;
+            if (!base_digits(text, i, base, acc)) return false;
+        }
+    }
+    if (i != text.size()) return false;
+
+    constexpr std::uint64_t limit = std::uint64_t(1) << 63;
+    if (negative ? acc > limit : acc >= limit) return false;
+    std::uint64_t bits = negative ? std::uint64_t(0) - acc : acc;
+    // The program's integers keep the low 32 bits, as a signed integer.
+    value = int(std::int32_t(std::uint32_t(bits & 0xFFFFFFFFu)));
+    return true;
+}
+
+bool Textreal(std::string_view text, long double& value)
+{
+    std::size_t i = 0;
+    auto skip_blanks = [&] { while (i < text.size() && is_blank(text[i])) i++; };
+    skip_blanks();
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i++] == '-';
+        skip_blanks();
+    }
+
+    long double v = 0.0L;
+    int mantissa_digits = 0;
+    for (; i < text.size() && is_digit(text[i]); i++, mantissa_digits++)
+        v = v * 10.0L + (long double)(text[i] - '0');
+    if (i < text.size() && text[i] == '.') {
+        i++;
+        long double f = 1.0L / 10.0L;
+        for (; i < text.size() && is_digit(text[i]); i++, mantissa_digits++) {
+            v = v + (long double)(text[i] - '0') * f;
+            f = f / 10.0L;
+        }
+    }
+    if (mantissa_digits == 0) return false;
+
+    std::int64_t exponent = 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        i++;
+        bool exp_negative = false;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) exp_negative = text[i++] == '-';
+        std::size_t start = i;
+        const std::int64_t limit = exp_negative ? std::int64_t(1) << 31 : (std::int64_t(1) << 31) - 1;
+        for (; i < text.size() && is_digit(text[i]); i++) {
+            exponent = exponent * 10 + (text[i] - '0');
+            if (exponent > limit) return false;
+        }
+        if (i == start) return false;
+        if (exp_negative) exponent = -exponent;
+    }
+    if (i != text.size()) return false;
+
+    // Once infinite or zero the value cannot come back, so the loops end there:
+    // an exponent of two thousand million costs a few thousand steps at most.
+    if (v != 0.0L) {
+        for (std::int64_t k = 0; k < exponent && !std::isinf(v); k++) v = v * 10.0L;
+        for (std::int64_t k = 0; k > exponent && v != 0.0L; k--) v = v / 10.0L;
+        if (std::isinf(v) || v == 0.0L) return false;
+    }
+    value = negative ? -v : v;
+    return true;
+}
