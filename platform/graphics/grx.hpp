@@ -23,8 +23,10 @@ struct GrFont {
     int baseline;      // rows from the top of the cell to the baseline
     int first, last;
     const uint8_t* widths;     // advance of each code, last - first + 1 entries
-    const uint32_t* offsets;   // start of each glyph in bits
-    const uint8_t* bits;       // rows top to bottom, (width + 7) / 8 bytes a row, MSB leftmost
+    const uint32_t* offsets;   // index in bits of each glyph's first byte
+    // Each glyph is widths[c - first] pixels wide and height rows high: rows top
+    // to bottom, (width + 7) / 8 bytes a row, MSB leftmost.
+    const uint8_t* bits;
 };
 
 enum { Gr_align_left = 0, Gr_align_top = 0, Gr_align_center = 1, Gr_align_right = 2,
