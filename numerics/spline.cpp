@@ -1,0 +1,187 @@
+// Reinsch's error-weighted smoothing cubic spline.
+//
+// Smooth_spline iterates on the smoothing multiplier p until the weighted
+// residual sum F of the curve is within N/10000 of N. Every iteration solves
+// the five-band system M(p) u = A[., 0] over the inner knots; Ssphelp then
+// builds the per-knot cubics and the running integral from p, u and v.
+// The order of the operations below is kept exactly: the results are compared
+// bit for bit between runs, and the loop bounds over inner knots use Nm.
+// A fit allocates nothing: it works only in A and R.
+#include "numerics/spline.hpp"
+
+#include <cmath>
+
+namespace {
+
+// The seven work columns of one row of R.
+struct Work {
+    Workmatrix& R;
+    long double& r(int i) { return R(i, 0); }   // set-up, reciprocal pivots, then w
+    long double& r1(int i) { return R(i, 1); }  // first sub-band factor
+    long double& r2(int i) { return R(i, 2); }  // second sub-band factor
+    long double& t(int i) { return R(i, 3); }   // diagonal of the interval part
+    long double& t1(int i) { return R(i, 4); }  // off-diagonal of the interval part
+    long double& u(int i) { return R(i, 5); }   // solution of the banded system
+    long double& v(int i) { return R(i, 6); }   // D^2 times the slope jump of u
+};
+
+// Columns of A: during the fit rows 2 .. Nm hold the right-hand side and the bands.
+enum { Rhs = 0, Band0 = 1, Band1 = 2, Band2 = 3 };
+// Columns of A after the fit.
+enum { Ca = 0, Cb = 1, Cc = 2, Cd = 3, Cint = 4 };
+
+long double Delta(const Datamatrix& X, int i) { return X[i + 1] - X[i]; }
+
+void Clear_ends(int N, Coefmatrix& A, Workmatrix& R) {
+    for (int row : {0, 1, N}) {
+        for (int j = 0; j < 7; j++) R(row, j) = 0;
+        for (int j = 0; j < 5; j++) A(row, j) = 0;
+    }
+}
+
+// Right-hand side, the interval part of the matrix and the three bands of the
+// error part, for the inner knots 2 .. Nm.
+void Set_up(const Datamatrix& X, const Datamatrix& Y, const Datamatrix& D, Coefmatrix& A,
+            Work w, int Nm) {
+    for (int i = 2; i <= Nm; i++) {
+        long double hl = Delta(X, i - 1), h = Delta(X, i);
+        A(i, Rhs) = (Y[i + 1] - Y[i]) / h - (Y[i] - Y[i - 1]) / hl;
+        w.t(i) = 2.0L * (hl + h) / 3.0L;
+        w.t1(i) = h / 3.0L;
+        w.r2(i) = D[i - 1] / hl;
+        w.r(i) = D[i + 1] / h;
+        w.r1(i) = -D[i] / hl - D[i] / h;
+    }
+    for (int i = 2; i <= Nm; i++) {
+        A(i, Band0) = w.r(i) * w.r(i) + w.r1(i) * w.r1(i) + w.r2(i) * w.r2(i);
+        A(i, Band1) = w.r(i) * w.r1(i + 1) + w.r1(i) * w.r2(i + 1);
+        A(i, Band2) = i < Nm ? w.r(i) * w.r2(i + 2) : 0.0L;
+    }
+}
+
+// Factorisation of M(p) and the forward sweep of the right-hand side into u.
+void Forward_sweep(const Coefmatrix& A, Work w, long double p, int Nm) {
+    long double f = 0, g = 0, h = 0;
+    for (int i = 2; i <= Nm; i++) {
+        w.r1(i - 1) = f * w.r(i - 1);
+        w.r2(i - 2) = g * w.r(i - 2);
+        w.r(i) = 1.0L / (p * A(i, Band0) + w.t(i) - f * w.r1(i - 1) - g * w.r2(i - 2));
+        w.u(i) = A(i, Rhs) - w.r1(i - 1) * w.u(i - 1) - w.r2(i - 2) * w.u(i - 2);
+        f = p * A(i, Band1) + w.t1(i) - h * w.r1(i - 1);
+        g = h;
+        h = p * A(i, Band2);
+    }
+}
+
+void Back_substitution(Work w, int Nm) {
+    if (Nm >= 2) w.u(Nm) = w.r(Nm) * w.u(Nm) - w.r1(Nm) * w.u(Nm + 1);
+    for (int i = Nm - 1; i >= 2; i--)
+        w.u(i) = w.r(i) * w.u(i) - w.r1(i) * w.u(i + 1) - w.r2(i) * w.u(i + 2);
+}
+
+// v from the slope jumps of u; returns e, the sum of v times the jumps.
+long double Slope_sweep(int N, const Datamatrix& X, const Datamatrix& D, Work w, int Nm) {
+    long double e = 0, sigma_prev = 0, sigma = 0;
+    for (int i = 1; i <= Nm; i++) {
+        sigma = (w.u(i + 1) - w.u(i)) / Delta(X, i);
+        w.v(i) = (sigma - sigma_prev) * D[i] * D[i];
+        e = e + w.v(i) * (sigma - sigma_prev);
+        sigma_prev = sigma;
+    }
+    w.v(N) = -sigma * D[N] * D[N];
+    e = e - sigma * w.v(N);
+    return e;
+}
+
+// Overwrites r with w and returns q; r still holds the reciprocal pivots
+// when q takes them.
+long double Correction_sweep(const Datamatrix& X, Work w, int Nm) {
+    long double q = 0;
+    long double tau_prev = (w.v(2) - w.v(1)) / Delta(X, 1);
+    for (int i = 2; i <= Nm; i++) {
+        long double tau = (w.v(i + 1) - w.v(i)) / Delta(X, i);
+        long double wi = tau - tau_prev - w.r1(i - 1) * w.r(i - 1) - w.r2(i - 2) * w.r(i - 2);
+        q = q + wi * wi * w.r(i);
+        w.r(i) = wi;
+        tau_prev = tau;
+    }
+    return q;
+}
+
+// Final step of every exit: per-knot cubics from p, u and v, then the integral.
+void Ssphelp(int N, const Datamatrix& X, const Datamatrix& Y, long double p, Coefmatrix& A,
+             Work w, int Nm) {
+    A(N, Ca) = Y[N] - p * w.v(N);
+    A(N, Cc) = 0;
+    for (int i = Nm; i >= 1; i--) {
+        long double h = Delta(X, i);
+        A(i, Cc) = w.u(i);
+        A(i, Ca) = Y[i] - p * w.v(i);
+        A(i, Cb) = (A(i + 1, Ca) - A(i, Ca)) / h - h * (A(i + 1, Cc) + 2.0L * A(i, Cc)) / 3.0L;
+        A(i, Cd) = (A(i + 1, Cc) - A(i, Cc)) / (3.0L * h);
+    }
+    A(N, Cb) = A(Nm, Cb) + (X[N] - X[Nm]) * (A(Nm, Cc) + A(N, Cc));
+    A(N, Cd) = 0;
+    A(1, Cint) = 0;
+    for (int i = 2; i <= N; i++) {
+        long double h = Delta(X, i - 1);
+        A(i, Cint) = A(i - 1, Cint) + (A(i, Ca) + A(i - 1, Ca)) * h * 0.5L -
+                     h * h * h * (A(i, Cc) + A(i - 1, Cc)) / 12.0L;
+    }
+}
+
+bool Tables_fit(int N, const Datamatrix& X, const Datamatrix& Y, const Datamatrix& D,
+                const Coefmatrix& A, const Workmatrix& R) {
+    return X.exists() && Y.exists() && D.exists() && A.exists() && R.exists() && X.hi >= N &&
+           Y.hi >= N && D.hi >= N && A.hi >= N && R.hi >= N;
+}
+
+}  // namespace
+
+void Smooth_spline(int N, int MaxIter, int& Code, const Datamatrix& X, const Datamatrix& Y,
+                   const Datamatrix& D, Coefmatrix& A, Workmatrix& R, int Nm) {
+    // Outside the callers' contract the loops would leave the tables: refuse.
+    if (N < 2 || Nm != N - 1 || !Tables_fit(N, X, Y, D, A, R)) {
+        Code = Fit_limit;
+        return;
+    }
+    Work w{R};
+    Clear_ends(N, A, R);
+    long double p = 0;
+    const long double Nr = static_cast<long double>(N);
+    Set_up(X, Y, D, A, w, Nm);
+    if (MaxIter < 1) {
+        // No solve: u = v = 0 gives the straight lines between the points.
+        for (int i = 2; i <= Nm; i++) w.u(i) = w.v(i) = 0;
+        Code = Fit_limit;
+        Ssphelp(N, X, Y, p, A, w, Nm);
+        return;
+    }
+    for (int k = 1;; k++) {
+        Forward_sweep(A, w, p, Nm);
+        Back_substitution(w, Nm);
+        long double e = Slope_sweep(N, X, D, w, Nm);
+        long double F = e * p * p;
+        if (std::fabs(p * (X[N] - X[1])) > 1000000.0L && Nr > F) {
+            Code = Fit_early;
+            break;
+        }
+        if (std::fabs(F - Nr) <= Nr / 10000.0L) {
+            Code = Fit_converged;
+            break;
+        }
+        long double q = Correction_sweep(X, w, Nm);
+        long double H = e - p * q;
+        if (H == 0) {
+            Code = Fit_converged;
+            break;
+        }
+        long double s = (Nr - F) / ((std::sqrt(Nr / e) + p) * H);
+        p = k == 1 ? p + s : p + s * std::sqrt(Nr / F);
+        if (k >= MaxIter) {
+            Code = Fit_limit;
+            break;
+        }
+    }
+    Ssphelp(N, X, Y, p, A, w, Nm);
+}
