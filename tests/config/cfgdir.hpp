@@ -1,0 +1,42 @@
+// Test fixture: a fresh temporary directory per test with "work" as the
+// working directory and "bin/tarvelgx" as the recorded program name, so that
+// all four configuration candidates lie inside it.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "config/lookup.hpp"
+
+class Cfgdir : public ::testing::Test {
+protected:
+    std::filesystem::path root, work, bin, before;
+
+    void SetUp() override
+    {
+        before = std::filesystem::current_path();
+        char tmpl[] = "/tmp/cfgtest.XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        root = std::filesystem::canonical(tmpl);
+        work = root / "work";
+        bin = root / "bin";
+        std::filesystem::create_directory(work);
+        std::filesystem::create_directory(bin);
+        std::filesystem::current_path(work);
+        Lookup_set_program_name((bin / "tarvelgx").c_str());
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(before);
+        std::filesystem::remove_all(root);
+        Lookup_set_program_name("");
+    }
+    static void Write(const std::filesystem::path& file, const std::string& text)
+    {
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    // Candidate 1: tarvel.cfg in the working directory.
+    void Cfg(const std::string& text) { Write(work / "tarvel.cfg", text); }
+};
