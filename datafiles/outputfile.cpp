@@ -1,0 +1,95 @@
+// The output file, written anew by every refitting redraw pass: the header,
+// the optional curve table, the coefficient table with the extremum and
+// inflection lines, and the last row, which ends without a line feed.
+// Entry points: Out_begin, Out_curve_row, Out_coef_head, Out_coef_row,
+// Out_point_line, Out_last_row_and_close.
+//
+// Every line is handed to the file and flushed as soon as it is complete, so a
+// run that ends abnormally leaves the lines written so far; the whole file is
+// never held in memory.
+#include "datafiles/outputfile.hpp"
+
+#include <initializer_list>
+#include <string>
+#include "datafiles/iofail.hpp"
+#include "datafiles/logfile.hpp"
+#include "datafiles/numtext.hpp"
+
+namespace {
+
+void Out_put(Outfile& out, const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), out.f) != text.size() || std::fflush(out.f) != 0)
+        Io_failure("write", out.name);
+}
+
+// A head cell: the label padded on the right with blanks, or cut, to width.
+void Append_cell(std::string& line, const char* label, std::size_t width) {
+    std::string cell(label);
+    cell.resize(width, ' ');
+    line += cell;
+}
+
+void Append_reals(std::string& line, int P, std::initializer_list<long double> values) {
+    for (long double v : values) {
+        if (!line.empty()) line += ' ';
+        line += Realtext(v, P);
+    }
+}
+
+}  // namespace
+
+void Out_begin(Outfile& out, int P, const std::string (&Prms)[7], bool Crv) {
+    if (out.name.empty()) out.name = "tarvel.out";
+    if (out.f) std::fclose(out.f);
+    out.f = std::fopen(out.name.c_str(), "w");
+    if (!out.f) Io_failure("create", out.name);
+    Out_put(out, std::string(Version_text) + " calculated the followings:\n");
+    Out_put(out, "Task: " + Prms[1] + " x" + Prms[2] + " y" + Prms[3] + " r" + Prms[4] + " e" +
+                     Prms[5] + " " + Prms[6] + ".\n");
+    if (Crv) {
+        std::string head;
+        for (const char* label : {"  X", "  Y", "  Der1", "  Der2", "  Der3", "  Int"})
+            Append_cell(head, label, std::size_t(P) + 1);
+        Out_put(out, "\n" + head + "\n");
+    }
+}
+
+void Out_curve_row(Outfile& out, int P, long double z, const Splinevalues& v) {
+    std::string line;
+    Append_reals(line, P, {z, v.y, v.d1, v.d2, v.d3, v.integral});
+    Out_put(out, line + "\n");
+}
+
+void Out_coef_head(Outfile& out, int P) {
+    std::string head;
+    for (const char* label : {"  Xmin", "  Xmax", "  A", "  B", "  C", "  D", "  Y(Xmin)",
+                              "  Der1(Xmin)", "  Der2(Xmin)", "  Der3(Xmin)", "  Int(Xmin)",
+                              "  Err(Xmin)"})
+        Append_cell(head, label, std::size_t(P) + 1);
+    Out_put(out, "\nData of Ax^3+Bx^2+Cx+D-s of spline:\n" + head + "\n");
+}
+
+void Out_coef_row(Outfile& out, int P, long double x1, long double x2, const Interval_analysis& a,
+                  const Splinevalues& at_x1, long double err) {
+    std::string line;
+    Append_reals(line, P, {x1, x2, a.A3, a.A2, a.A1, a.A0, at_x1.y, at_x1.d1, at_x1.d2, at_x1.d3,
+                           at_x1.integral, err});
+    Out_put(out, line + "\n");
+}
+
+void Out_point_line(Outfile& out, int P, const Marker& m) {
+    const char* title = "  Point of inflection at x=";
+    if (m.kind == Kind_maximum) title = "  Maximum at x=";
+    else if (m.kind == Kind_minimum || m.kind == Kind_flat) title = "  Minimum at x=";
+    Out_put(out, title + Realtext(m.x, P) + "\n");
+}
+
+void Out_last_row_and_close(Outfile& out, int P, long double xn, const Splinevalues& at_xn) {
+    std::string values;
+    Append_reals(values, P, {at_xn.y, at_xn.d1, at_xn.d2, at_xn.d3, at_xn.integral});
+    std::string line = Realtext(xn, P) + Padtext(" ", 5 * P + 6) + values;
+    Out_put(out, line);
+    std::FILE* f = out.f;
+    out.f = nullptr;
+    if (std::fclose(f) != 0) Io_failure("close", out.name);
+}
