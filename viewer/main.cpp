@@ -1,2 +1,13 @@
-// Program entry (placeholder until the start-up lands).
-int main() { return 0; }
+// Program entry: the locale for upper-casing, the program's name for the
+// configuration lookup, the command-line parameters, then the main program.
+#include <clocale>
+#include "config/lookup.hpp"
+#include "viewer/startup.hpp"
+
+int main(int argc, char** argv) {
+    std::setlocale(LC_CTYPE, "");
+    Lookup_set_program_name(argv[0]);
+    static Run r;
+    r.prm = Params_from_args(argc, argv);
+    Main_program(r);
+}

@@ -1,0 +1,15 @@
+// The main loop: one pass per accepted key or mouse event.
+#pragma once
+#include "viewer/state.hpp"
+
+// Entered with r.Ci = ' ' and r.v.Tf set; ends through the quit path or a stop.
+[[noreturn]] void Main_loop(Run& r);
+
+bool Is_accepted_key(int key);
+bool Is_cursor_key(int key);
+// The left button at (x, y): sets r.Ci (0: nothing to do) and r.Jmptimes.
+void Left_click(Run& r, int x, int y);
+// Key label 1..27 to its key.
+int Label_key(int label);
+// A smoothing key on the errors D[1..N]; last is the last of "0".."9", "`".
+void Smoothing_key(Tables& t, int& last, int key);

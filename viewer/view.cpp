@@ -1,0 +1,93 @@
+// The view window: View_setup fixes the first visible window, the cursor's x
+// and the curve step from the data; Pan_or_zoom carries out the pan and zoom keys.
+#include "viewer/view.hpp"
+#include <cmath>
+
+void View_setup(View& v, const Tables& t) {
+    const long double span = t.X[t.N] - t.X[1];
+    v.Dif = span / 200;
+    long double height = v.Ya - v.Yi;
+    // All y equal: a zero height would make every row mapping divide by zero;
+    // a height of |y| (or 1 at y = 0) keeps the points in the middle of the box.
+    if (height == 0) height = v.Ya != 0 ? std::fabs(v.Ya) : 1;
+    v.Xi = t.X[1] - 0.01L * span;
+    v.Xa = t.X[t.N] + 0.01L * span;
+    v.Yi = v.Yi - 0.01L * height;
+    v.Ya = v.Ya + 0.01L * height;
+    v.Xd = 1.02L * span;
+    v.Yd = 1.02L * height;
+    v.Xr = (v.Xi + v.Xa) / 2;
+    v.Nm = t.N - 1;
+    v.Tf = true;
+}
+
+namespace {
+
+void Zoom_in_x(View& v, const Settings& s) {
+    const long double step = s.Sizstp * v.Xd;
+    v.Xi = v.Xi + step;
+    v.Xa = v.Xa - step;
+    v.Xd = v.Xd * s.Hrsm;
+    v.Dif = v.Dif * s.Hrsm;
+}
+
+void Zoom_out_x(View& v, const Settings& s) {
+    const long double step = s.Hrrm * v.Xd;
+    v.Xi = v.Xi - step;
+    v.Xa = v.Xa + step;
+    v.Xd = v.Xd * s.Hrrp;
+    v.Dif = v.Dif * s.Hrrp;
+}
+
+void Zoom_in_y(View& v, const Settings& s) {
+    const long double step = s.Sizstp * v.Yd;
+    v.Yi = v.Yi + step;
+    v.Ya = v.Ya - step;
+    v.Yd = v.Yd * s.Hrsm;
+}
+
+void Zoom_out_y(View& v, const Settings& s) {
+    const long double step = s.Hrrm * v.Yd;
+    v.Yi = v.Yi - step;
+    v.Ya = v.Ya + step;
+    v.Yd = v.Yd * s.Hrrp;
+}
+
+// A step of 0.5 or more would shrink the extent to zero or below (and the
+// zoom out would multiply by an infinite or negative factor): such zooms are
+// refused, while the pans still work.
+bool Zoom_usable(const Settings& s) {
+    return s.Hrsm > 0 && std::isfinite(s.Hrrp) && s.Hrrp > 0;
+}
+
+void Pan(long double& lo, long double& hi, long double step) {
+    lo = lo + step;
+    hi = hi + step;
+}
+
+}  // namespace
+
+bool Pan_or_zoom(View& v, const Settings& s, int key) {
+    const bool zoom = Zoom_usable(s);
+    switch (key) {
+    case Key_left: Pan(v.Xi, v.Xa, s.Sizstp * v.Xd); break;
+    case Key_right: Pan(v.Xi, v.Xa, -(s.Sizstp * v.Xd)); break;
+    case Key_up: Pan(v.Yi, v.Ya, -(s.Sizstp * v.Yd)); break;
+    case Key_down: Pan(v.Yi, v.Ya, s.Sizstp * v.Yd); break;
+    case 'x': if (zoom) Zoom_in_x(v, s); break;
+    case 'X': if (zoom) Zoom_out_x(v, s); break;
+    case 'y': if (zoom) Zoom_in_y(v, s); break;
+    case 'Y': if (zoom) Zoom_out_y(v, s); break;
+    case 'b':
+    case Key_ctrl_up:
+        if (zoom) { Zoom_in_x(v, s); Zoom_in_y(v, s); }
+        break;
+    case 'B':
+    case Key_ctrl_down:
+        if (zoom) { Zoom_out_x(v, s); Zoom_out_y(v, s); }
+        break;
+    default: return false;
+    }
+    v.Tf = false;
+    return true;
+}
