@@ -148,4 +148,4 @@ void GrMouseDisplayCursor();
 void GrMouseGetEventT(int mask, GrMouseEvent* e, long timeout_ms);
 
 // The default palette of the palette modes (256 cells of R, G, B).
-extern const uint8_t Gr_default_palette[256][3];
+extern const uint8_t (&Gr_default_palette)[256][3];
