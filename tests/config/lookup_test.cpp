@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -165,16 +166,28 @@ TEST_F(LookupDeath, UnreadableFileIsInputOutputError)
     // Reading /proc/self/mem from offset 0 fails even for root.
     fs::create_symlink("/proc/self/mem", work / "tarvel.cfg");
     ASSERT_TRUE(Is_regular_file("tarvel.cfg"));
-    EXPECT_EXIT(Gettarvelenv("Tarvel", "Key"), ::testing::ExitedWithCode(42), "tarvel\\.cfg");
+    EXPECT_EXIT(Gettarvelenv("Tarvel", "Key"), ::testing::ExitedWithCode(42),
+                "^tarvelgx: cannot read file '\\./tarvel\\.cfg'[^\n]*\n$");
 }
 
 TEST_F(LookupDeath, FileWithoutReadPermission)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads files without read permission";
-    Cfg("[Tarvel]\nKey=1\n");
-    fs::permissions(work / "tarvel.cfg", fs::perms::none);
-    EXPECT_EXIT(Gettarvelenv("Tarvel", "Key"), ::testing::ExitedWithCode(42), "tarvel\\.cfg");
+    if (geteuid() != 0) {
+        Cfg("[Tarvel]\nKey=1\n");
+        fs::permissions(work / "tarvel.cfg", fs::perms::none);
+    } else {
+        // Root reads a file of mode 000; a write-only kernel setting refuses it.
+        const char* write_only = "/proc/sys/vm/compact_memory";
+        std::FILE* probe = std::fopen(write_only, "r");
+        if (probe != nullptr || !Is_regular_file(write_only)) {
+            if (probe != nullptr)
+                std::fclose(probe);
+            GTEST_SKIP() << "no regular file that root cannot open";
+        }
+        fs::create_symlink(write_only, work / "tarvel.cfg");
+    }
+    EXPECT_EXIT(Gettarvelenv("Tarvel", "Key"), ::testing::ExitedWithCode(42),
+                "^tarvelgx: cannot open file '\\./tarvel\\.cfg'[^\n]*\n$");
 }
 
 TEST_F(Lookup, ProgramPath)
