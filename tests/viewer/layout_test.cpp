@@ -1,0 +1,186 @@
+// The screen layout drawn into the memory driver's screen, and the mapping
+// between data and pixels.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include "viewer/fonts/fonts.hpp"
+#include "viewer/layout.hpp"
+
+namespace {
+
+constexpr GrColor Bg = 0x000000, Txt = 0xFFFFFF, Key = 0x00FF00;
+
+// A run with the layout drawn on a memory screen of w x h pixels at 24 bits.
+std::unique_ptr<Run> Laid_out(int w, int h) {
+    EXPECT_NE(GrSetDriver("memory"), 0);
+    EXPECT_NE(GrSetMode(26, w, h, 24, 0, 0), 0);
+    auto r = std::make_unique<Run>();
+    r->s.Ibit = 24;
+    r->s.Iwp = w;
+    r->s.Ihp = h;
+    r->s.Clrbg = Bg;
+    r->s.Clrtxt = Txt;
+    r->s.Clrkey = Key;
+    r->s.Clrxpl = 0xFF0000;
+    r->s.Wthxpl = 1;
+    Screen_layout(*r);
+    return r;
+}
+
+GrColor Pixel(int x, int y) {
+    const GrContext* c = GrScreenContext();
+    return c->px[std::size_t(y) * c->w + x];
+}
+
+int Width(const char* text, const GrTextOption& o) {
+    return GrStringWidth(text, int(std::strlen(text)), &o);
+}
+
+}  // namespace
+
+TEST(Layout, GeometryAt640x480) {
+    auto r = Laid_out(640, 480);
+    const Screen& sc = r->sc;
+    EXPECT_EQ(sc.Gtokey.font, &lucs15);
+    EXPECT_EQ(sc.Hei, 15);
+    EXPECT_EQ(sc.Xmin, 2);
+    EXPECT_EQ(sc.Xmax, 637);
+    EXPECT_EQ(sc.Ymin, 2);
+    EXPECT_EQ(sc.Ymax, 431);
+    EXPECT_EQ(sc.Ymhei, 464);
+    EXPECT_EQ(sc.Xami, 635);
+    EXPECT_EQ(sc.Yami, 429);
+    EXPECT_EQ(sc.Xim1, 1);
+    EXPECT_EQ(sc.Yim1, 1);
+    EXPECT_EQ(sc.Xap1, 638);
+    EXPECT_EQ(sc.Yam1, 430);
+    ASSERT_NE(sc.Bitmapb, nullptr);
+    EXPECT_EQ(sc.Bitmapb->w, 638);
+    EXPECT_EQ(sc.Bitmapb->h, 464);
+    ASSERT_NE(sc.Bitmapa, nullptr);
+    EXPECT_EQ(sc.Bitmapa->w, 1);
+    EXPECT_EQ(sc.Bitmapa->h, 430);
+    EXPECT_EQ(r->Ci, ' ');
+    EXPECT_FALSE(r->Ismice);   // the memory driver has no mouse
+}
+
+TEST(Layout, GeometryAt800x600) {
+    auto r = Laid_out(800, 600);
+    const Screen& sc = r->sc;
+    EXPECT_EQ(sc.Gtokey.font, &lucs21);
+    EXPECT_EQ(sc.Hei, 21);
+    EXPECT_EQ(sc.Ymax, 533);
+    EXPECT_EQ(sc.Ymhei, 578);
+    EXPECT_EQ(sc.Bitmapb->w, 798);
+    EXPECT_EQ(sc.Bitmapb->h, 579);
+}
+
+TEST(Layout, FontByConfiguredWidth) {
+    struct Case { int w; const GrFont* font; };
+    for (Case c : {Case{799, &lucs15}, Case{571, &lucs15}, Case{570, &lucs11}, Case{800, &lucs21}}) {
+        auto r = Laid_out(c.w, 400);
+        EXPECT_EQ(r->sc.Gtotxt.font, c.font) << c.w;
+        EXPECT_EQ(r->sc.Gtopos.xalign, Gr_align_right);
+        EXPECT_EQ(r->sc.Gtoimg.fg, Key);
+        EXPECT_EQ(r->sc.Gtotxt.yalign, Gr_align_baseline);
+        EXPECT_EQ(r->sc.Gtotxt.bg, Bg);
+    }
+}
+
+TEST(Layout, LineOptions) {
+    auto r = Laid_out(640, 480);
+    const Screen& sc = r->sc;
+    EXPECT_EQ(sc.Glolin.npatterns, 0);
+    ASSERT_EQ(sc.Glomia.npatterns, 2);
+    EXPECT_EQ(sc.Glomia.dashes[0], 6);
+    EXPECT_EQ(sc.Glomia.dashes[1], 6);
+    ASSERT_EQ(sc.Gloinf.npatterns, 2);
+    EXPECT_EQ(sc.Gloinf.dashes[0], 1);
+    EXPECT_EQ(sc.Gloinf.dashes[1], 5);
+    EXPECT_EQ(sc.Gloxpl.color, 0xFF0000);
+}
+
+// Each label starts where the previous one ended plus its separator; every
+// label has ink of the key colour in its columns on the key line.
+TEST(Layout, KeyLabelRanges) {
+    auto r = Laid_out(640, 480);
+    const Screen& sc = r->sc;
+    const char* labels[28] = {"",  "left", "right", "up", "down", "F1", "F2", "F3", "F4", "`",
+                              "1", "2",    "3",     "4",  "5",    "6",  "7",  "8",  "9",  "0",
+                              "-", "b",    "B",     "x",  "X",    "y",  "Y",  "q"};
+    const int comma = GrCharWidth(',', &sc.Gtotxt);
+    EXPECT_EQ(sc.Lc[1].Left, 1 + Width("active keys: ", sc.Gtotxt));
+    for (int i = 1; i <= 27; ++i) {
+        EXPECT_EQ(sc.Lc[i].Right, sc.Lc[i].Left + Width(labels[i], sc.Gtokey) - 1) << i;
+        if (i >= 2 && i <= 26) {
+            EXPECT_EQ(sc.Lc[i].Left, sc.Lc[i - 1].Right + 1 + comma + 2) << i;
+        }
+        bool ink = false;
+        for (int x = sc.Lc[i].Left; x <= sc.Lc[i].Right && x <= GrMaxX(); ++x)
+            for (int y = GrMaxY() - 4 - 12; y <= GrMaxY() - 4; ++y) ink |= Pixel(x, y) == Key;
+        if (sc.Lc[i].Left <= GrMaxX()) {
+            EXPECT_TRUE(ink) << "label " << i;
+        }
+    }
+    EXPECT_EQ(sc.Lc[27].Left, sc.Lc[26].Right + 1 + Width(" and ", sc.Gtotxt));
+}
+
+TEST(Layout, FrameAndRule) {
+    auto r = Laid_out(640, 480);
+    // The outline from (1, 1) to (638, 449).
+    for (int x : {1, 100, 638}) {
+        EXPECT_EQ(Pixel(x, 1), Txt) << x;
+        EXPECT_EQ(Pixel(x, 449), Txt) << x;
+    }
+    for (int y : {1, 200, 449}) {
+        EXPECT_EQ(Pixel(1, y), Txt) << y;
+        EXPECT_EQ(Pixel(638, y), Txt) << y;
+    }
+    EXPECT_EQ(Pixel(0, 0), Bg);
+    EXPECT_EQ(Pixel(639, 449), Bg);
+    EXPECT_EQ(Pixel(100, 450), Bg);
+    // The rule on row 432 from column 2 to 637; graph box and band empty.
+    for (int x : {2, 320, 637}) EXPECT_EQ(Pixel(x, 432), Txt) << x;
+    EXPECT_EQ(Pixel(320, 431), Bg);
+    EXPECT_EQ(Pixel(320, 433), Bg);
+    EXPECT_EQ(Pixel(320, 2), Bg);
+}
+
+TEST(Mapping, PixelRoundHalfAwayFromZero) {
+    struct Case { long double v; int want; };
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const Case cases[] = {
+        {2.5L, 3}, {-2.5L, -3}, {2.4999L, 2}, {-2.4999L, -2}, {0, 0}, {-0.5L, -1}, {0.5L, 1},
+        {2147483647.0L, 2147483647}, {2147483647.4L, 2147483647}, {-2147483648.4L, -2147483647 - 1},
+        // Beyond 32 bits: far off screen on the same side, never wrapped back in.
+        {2147483647.5L, 1 << 30}, {-2147483648.5L, -(1 << 30)}, {4294967296.0L + 100, 1 << 30},
+        {1e30L, 1 << 30}, {-1e30L, -(1 << 30)}, {inf, 1 << 30}, {-inf, -(1 << 30)},
+        {std::numeric_limits<long double>::quiet_NaN(), 1 << 30},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Pixel_round(c.v), c.want) << double(c.v);
+}
+
+TEST(Mapping, DataToPixelAndBack) {
+    Screen sc;
+    sc.Xmin = 2, sc.Xmax = 637, sc.Xami = 635;
+    sc.Ymin = 2, sc.Ymax = 431, sc.Yami = 429;
+    View v;
+    v.Xi = 10, v.Xd = 635, v.Yi = -5, v.Yd = 429;
+    EXPECT_EQ(Data_to_col(sc, v, 10), 2);
+    EXPECT_EQ(Data_to_col(sc, v, 645), 637);
+    EXPECT_EQ(Data_to_col(sc, v, 12.5L), 5);
+    EXPECT_EQ(Data_to_col(sc, v, 7.5L), -1);
+    EXPECT_EQ(Data_to_row(sc, v, -5), 431);
+    EXPECT_EQ(Data_to_row(sc, v, 424), 2);
+    EXPECT_EQ(Data_to_row(sc, v, -2.5L), 428);
+    EXPECT_EQ(Col_to_data(sc, v, 2), 10);
+    EXPECT_EQ(Col_to_data(sc, v, 637), 645);
+    EXPECT_EQ(Row_to_data(sc, v, 431), -5);
+    EXPECT_EQ(Row_to_data(sc, v, 2), 424);
+    // An extreme zoom: points far beyond the 32-bit range stay off screen.
+    v.Xd = 1e-12L;
+    EXPECT_GT(Data_to_col(sc, v, 20), 1 << 29);
+    EXPECT_LT(Data_to_col(sc, v, 0), -(1 << 29));
+    EXPECT_LT(Data_to_row(sc, v, 1e300L * 1e300L), -(1 << 29));
+}
