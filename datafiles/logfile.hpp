@@ -19,6 +19,8 @@ void Log_write(Logfile& log, std::string_view text);
 void Log_line(Logfile& log, std::string_view text);   // text and a line feed
 void Log_close(Logfile& log);
 
+// The 38-character head of an allocation line, dots included.
+std::string Allocation_head(int Lo1, int Lo2, int Hi1, int Hi2, char Name);
 // Creates the table named by Name (X, Y, D, A or R, either case) with bound Hi1
 // and logs it; a failed creation logs, and stops the run.
 void Placematrix(Logfile& log, Tables& t, bool ismice, int Lo1, int Lo2, int Hi1, int Hi2, char Name);

@@ -1,0 +1,160 @@
+// The log file, the allocation lines and tables, the common stop and the
+// input/output error report.
+#include "datafiles/logfile.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "datafiles/iofail.hpp"
+
+namespace {
+
+std::string read_file(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string temp_name(const char* base)
+{
+    return testing::TempDir() + "logfile_test_" + base;
+}
+
+TEST(Logfile, CreateEmptiesAndEveryWriteReachesTheFile)
+{
+    std::string name = temp_name("a.log");
+    std::ofstream(name) << "old content that must go\n";
+    Logfile log;
+    Log_create(log, name);
+    EXPECT_EQ(read_file(name), "Tarvelonix v2.12a-20080419 has started ...\n");
+    Log_write(log, "Allocating ");   // no line end: still in the file at once
+    EXPECT_EQ(read_file(name), "Tarvelonix v2.12a-20080419 has started ...\nAllocating ");
+    Log_line(log, "x");
+    EXPECT_EQ(read_file(name), "Tarvelonix v2.12a-20080419 has started ...\nAllocating x\n");
+    Log_close(log);
+    EXPECT_EQ(log.f, nullptr);
+}
+
+TEST(LogfileDeath, FailingFileOperationsAreTheIoReport)
+{
+    EXPECT_EXIT(Io_failure("write", "x"), testing::ExitedWithCode(42), "^tarvelgx: cannot write file 'x'\n$");
+    Logfile log;
+    EXPECT_EXIT(Log_create(log, "/nonexistent-dir/t.log"), testing::ExitedWithCode(42),
+                "^tarvelgx: cannot create file '/nonexistent-dir/t.log': No such file or directory\n$");
+    EXPECT_EXIT(
+        {
+            Logfile full;
+            full.name = "/dev/full";
+            full.f = std::fopen("/dev/full", "w");
+            Log_line(full, "x");
+        },
+        testing::ExitedWithCode(42), "^tarvelgx: cannot write file '/dev/full': No space left on device\n$");
+}
+
+struct Headcase {
+    int Lo1, Lo2, Hi1, Hi2;
+    char Name;
+    const char* head;
+};
+
+const Headcase head_cases[] = {
+    {1, 1, 120, 1, 'X', "Allocating X[1..120,1..1] ............"},
+    {0, 0, 120, 4, 'A', "Allocating A[0..120,0..4] ............"},
+    {1, 1, 0, 1, 'X', "Allocating X[1..0,1..1] .............."},
+    {0, 0, 2147483647, 6, 'R', "Allocating R[0..2147483647,0..6] ....."},
+    {-2147483647 - 1, 1, -2147483647 - 1, 1, 'q', "Allocating q[-2147483648..-2147483648,"},
+    {1, 1, 1234567, 1234567, 'd', "Allocating d[1..1234567,1..1234567] .."},
+};
+
+TEST(Placematrix, HeadIsThirtyEightCharacters)
+{
+    for (const Headcase& c : head_cases)
+        EXPECT_EQ(Allocation_head(c.Lo1, c.Lo2, c.Hi1, c.Hi2, c.Name), c.head);
+}
+
+TEST(Placematrix, CreatesTheFiveTablesAndLogsThem)
+{
+    for (int nmax : {0, 120}) {
+        std::string name = temp_name("alloc.log");
+        Logfile log;
+        Log_create(log, name);
+        Tables t;
+        Placematrix(log, t, false, 1, 1, nmax, 1, 'X');
+        Placematrix(log, t, false, 1, 1, nmax, 1, 'y');
+        Placematrix(log, t, false, 1, 1, nmax, 1, 'D');
+        Placematrix(log, t, false, 0, 0, nmax, 4, 'a');
+        Placematrix(log, t, false, 0, 0, nmax, 6, 'R');
+        Log_close(log);
+        ASSERT_TRUE(t.X.exists() && t.Y.exists() && t.D.exists() && t.A.exists() && t.R.exists());
+        EXPECT_EQ(t.X.hi, nmax);
+        EXPECT_EQ(t.R.hi, nmax);
+        // The last entry of every range is usable (a sanitizer build checks the bounds).
+        t.A(nmax, 4) = 1.0L;
+        t.R(nmax, 6) = 2.0L;
+        if (nmax > 0) t.X[nmax] = t.Y[nmax] = t.D[nmax] = 3.0L;
+        std::string n = std::to_string(nmax);
+        std::string dots = nmax == 0 ? ".............." : "............";
+        EXPECT_EQ(read_file(name), "Tarvelonix v2.12a-20080419 has started ...\n"
+                                   "Allocating X[1.." + n + ",1..1] " + dots + "successful.\n"
+                                   "Allocating y[1.." + n + ",1..1] " + dots + "successful.\n"
+                                   "Allocating D[1.." + n + ",1..1] " + dots + "successful.\n"
+                                   "Allocating a[0.." + n + ",0..4] " + dots + "successful.\n"
+                                   "Allocating R[0.." + n + ",0..6] " + dots + "successful.\n");
+    }
+}
+
+struct Failcase {
+    int Hi1;
+    char Name;
+    const char* head;
+};
+
+TEST(PlacematrixDeath, FailedCreationLogsAndStops)
+{
+    const Failcase cases[] = {
+#ifndef __SANITIZE_ADDRESS__
+        // 240 GB: more than the machine can give.
+        {2147483647, 'R', "Allocating R[0..2147483647,0..6] ....."},
+#endif
+        {-1, 'X', "Allocating X[1..-1,1..1] ............."},
+        {-5, 'A', "Allocating A[0..-5,0..6] ............."},
+        {10, 'Q', "Allocating Q[0..10,0..6] ............."},
+    };
+    for (const Failcase& c : cases) {
+        std::string name = temp_name("fail.log");
+        int lo = c.Name == 'X' ? 1 : 0, hi2 = c.Name == 'X' ? 1 : 6;
+        EXPECT_EXIT(
+            {
+                Logfile log;
+                Log_create(log, name);
+                Tables t;
+                Placematrix(log, t, false, 1, 1, 10, 1, 'X');
+                Placematrix(log, t, true, lo, lo, c.Hi1, hi2, c.Name);
+            },
+            testing::ExitedWithCode(0), "");
+        EXPECT_EQ(read_file(name), "Tarvelonix v2.12a-20080419 has started ...\n"
+                                   "Allocating X[1..10,1..1] .............successful.\n" +
+                                       std::string(c.head) + "failed.\nThere is not enough memory!\n");
+    }
+}
+
+TEST(StoppedDeath, ExitsWithZeroAndFlushesOpenFiles)
+{
+    std::string name = temp_name("open.txt");
+    EXPECT_EXIT(
+        {
+            Tables t;
+            t.X.e.reset(new long double[3]);
+            std::FILE* f = std::fopen(name.c_str(), "w");
+            std::fputs("held in the buffer", f);
+            Stopped(t, true);
+        },
+        testing::ExitedWithCode(0), "");
+    EXPECT_EQ(read_file(name), "held in the buffer");
+}
+
+}  // namespace
