@@ -3,12 +3,14 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include <vector>
 #include "datafiles/logfile.hpp"
 
 struct Datafile {
     std::FILE* f = nullptr;
     std::string name;
     int C = ' ';   // the byte that ended the last token
+    std::vector<char> buffer;   // stdio buffer of f, large for the two passes
 };
 
 // Opens for reading; false when it cannot be opened.

@@ -1,0 +1,230 @@
+// Reading the data file byte by byte: a blank is any byte up to 0x20, a token
+// is a run of other bytes of which the first 30 count. A counting pass sizes
+// the tables, a reading pass fills X, Y and D from the configured columns;
+// then the check for two points and the heap sort with the duplicate check.
+#include "datafiles/datareader.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+#include "datafiles/iofail.hpp"
+#include "datafiles/numtext.hpp"
+
+namespace {
+
+constexpr std::size_t Buffer_size = std::size_t(1) << 20;
+constexpr std::size_t Token_limit = 30;
+
+bool open_file(Datafile& w)
+{
+    w.f = std::fopen(w.name.c_str(), "r");
+    if (!w.f) return false;
+    w.buffer.resize(Buffer_size);
+    std::setvbuf(w.f, w.buffer.data(), _IOFBF, w.buffer.size());
+    return true;
+}
+
+// The next byte, or EOF at the end; a read error is the input/output report.
+inline int next(Datafile& w)
+{
+    int c = getc_unlocked(w.f);
+    if (c == EOF && std::ferror(w.f)) Io_failure("read", w.name);
+    return c;
+}
+
+// Skips blanks and line ends; the first other byte, left unread, or EOF.
+int skip_blanks(Datafile& w)
+{
+    int c;
+    do c = next(w);
+    while (c != EOF && c <= 0x20);
+    if (c != EOF) std::ungetc(c, w.f);
+    return c;
+}
+
+// Skips blanks within the line; the next token's first byte, '\n' or EOF, left unread.
+int skip_blanks_in_line(Datafile& w)
+{
+    int c;
+    do c = next(w);
+    while (c != EOF && c != '\n' && c <= 0x20);
+    if (c != EOF) std::ungetc(c, w.f);
+    return c;
+}
+
+void skip_rest_of_line(Datafile& w)
+{
+    int c;
+    do c = next(w);
+    while (c != EOF && c != '\n');
+}
+
+void close_file(Datafile& w)
+{
+    if (w.f) std::fclose(w.f);   // read only: nothing can be lost by a failing close
+    w.f = nullptr;
+}
+
+}  // namespace
+
+bool Datafile_open(Datafile& w, const std::string& name)
+{
+    close_file(w);
+    w.name = name;
+    return open_file(w);
+}
+
+void Skip_rows(Datafile& w, int K)
+{
+    for (int i = 0; i < K; i++) {
+        // The piece after the last line feed is a line too, even when empty;
+        // only a skip beyond it reads past the end.
+        if (std::feof(w.f)) {
+            errno = 0;
+            Io_failure("read past the end of", w.name);
+        }
+        skip_rest_of_line(w);
+    }
+}
+
+int Count_data_lines(Datafile& w)
+{
+    int nmax = 0;
+    while (skip_blanks(w) != EOF) {
+        if (nmax < INT_MAX) nmax++;
+        skip_rest_of_line(w);
+    }
+    return nmax;
+}
+
+void Datafile_reopen(Datafile& w)
+{
+    close_file(w);
+    errno = 0;
+    if (!open_file(w)) Io_failure("reopen", w.name);
+}
+
+bool Ifdata(Datafile& w, long double& value)
+{
+    char token[Token_limit];
+    std::size_t len = 0;
+    int c = skip_blanks(w);
+    if (c == EOF) {
+        w.C = ' ';
+        return Textreal(std::string_view(), value);
+    }
+    c = next(w);
+    for (;;) {
+        if (len < Token_limit) token[len++] = char(c);
+        int d = next(w);
+        if (d == EOF || d == '\n') {
+            // A line end stays for the column test and the skip to the next line.
+            if (d == '\n') std::ungetc(d, w.f);
+            w.C = ' ';
+            break;
+        }
+        if (d <= 0x20) {
+            w.C = d;
+            break;
+        }
+        c = d;
+    }
+    return Textreal(std::string_view(token, len), value);
+}
+
+void Read_points(Datafile& w, Tables& t, int Ix, int Iy, int Id, long double Da)
+{
+    // The tables hold the lines counted before; a file grown since then must
+    // not write past them.
+    const int room = std::min({t.X.exists() ? t.X.hi : 0, t.Y.exists() ? t.Y.hi : 0,
+                               t.D.exists() ? t.D.hi : 0});
+    const int K = std::max({Ix, Iy, Id});
+    int N = 0;
+    while (N < room && skip_blanks(w) != EOF) {
+        N++;
+        bool Gx = false, Gy = false, Gd = false;
+        for (int L = 1; L <= K; L++) {
+            // With no token left on the line every further column is missing.
+            int c = skip_blanks_in_line(w);
+            if (c == EOF || c == '\n') break;
+            long double Xa = 0.0L;
+            if (!Ifdata(w, Xa)) continue;
+            if (L == Ix) { t.X[N] = Xa; Gx = true; }
+            if (L == Iy) { t.Y[N] = Xa; Gy = true; }
+            if (L == Id) { t.D[N] = Xa; Gd = true; }
+        }
+        skip_rest_of_line(w);
+        if (!Gd) t.D[N] = Da;
+        if (!Gx || !Gy) N--;
+    }
+    t.N = N;
+    close_file(w);
+}
+
+void Check_two_points(Logfile& log, Tables& t)
+{
+    if (t.N > 1) return;
+    Log_line(log, "The number of data is less than two!");
+    Stopped(t, false);
+}
+
+void Sort_points(Logfile& log, Tables& t)
+{
+    Log_line(log, "Sorting ...");
+    Heapsort(log, t);
+}
+
+namespace {
+
+struct Point {
+    long double x, y, d;
+};
+
+Point take(const Tables& t, long i) { return {t.X[int(i)], t.Y[int(i)], t.D[int(i)]}; }
+
+void put(Tables& t, long i, const Point& p)
+{
+    t.X[int(i)] = p.x;
+    t.Y[int(i)] = p.y;
+    t.D[int(i)] = p.d;
+}
+
+}  // namespace
+
+void Heapsort(Logfile& log, Tables& t)
+{
+    // Point numbers are long: 2j must not overflow for the largest tables.
+    const long n = t.N;
+    long l = n / 2 + 1, r = n;
+    while (n >= 2) {
+        Point p;
+        if (l > 1) {
+            l--;
+            p = take(t, l);
+        } else {
+            p = take(t, r);
+            put(t, r, take(t, 1));
+            r--;
+            if (r == 1) {
+                put(t, 1, p);
+                break;
+            }
+        }
+        long i = l, j = 2 * l;
+        while (j <= r) {
+            if (j < r && t.X[int(j)] < t.X[int(j + 1)]) j++;
+            if (!(p.x < t.X[int(j)])) break;
+            put(t, i, take(t, j));
+            i = j;
+            j = 2 * j;
+        }
+        put(t, i, p);
+    }
+    for (int i = 1; i < t.N; i++) {
+        if (t.X[i] == t.X[i + 1]) {
+            Log_line(log, "Duplicated independent value at " + Realtext(t.X[i]) + "!");
+            Stopped(t, false);
+        }
+    }
+}
