@@ -1,0 +1,120 @@
+// Saving contexts as PNG: the decoded pixels are the shown colours; every
+// failure is reported and leaves no file of its own behind.
+#include <csignal>
+#include <png.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/graphics/memscreen.hpp"
+
+namespace {
+
+struct TempDir {
+    std::string path;
+    TempDir()
+    {
+        char t[] = "/tmp/graphics_png_XXXXXX";
+        path = mkdtemp(t);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
+};
+
+bool exists(const std::string& p)
+{
+    struct stat st;
+    return stat(p.c_str(), &st) == 0;
+}
+
+// Decoded RGB pixels as 0xRRGGBB, with the size.
+std::vector<uint32_t> decode(const std::string& name, int& w, int& h)
+{
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, name.c_str()))
+        return {};
+    img.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> buf(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr))
+        return {};
+    w = int(img.width);
+    h = int(img.height);
+    std::vector<uint32_t> px(size_t(w) * h);
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = uint32_t(buf[3 * i]) << 16 | uint32_t(buf[3 * i + 1]) << 8 | buf[3 * i + 2];
+    return px;
+}
+
+TEST(Png, RoundTripGivesTheShownColours)
+{
+    TempDir dir;
+    for (int bpp : {4, 8, 16, 24}) {
+        memory_screen(23, 11, bpp);
+        GrClearScreen(GrAllocColor(10, 200, 30));
+        GrFilledCircle(5, 5, 4, GrAllocColor(250, 0, 0));
+        GrHLine(0, 22, 10, GrWhite());
+        GrContext* c = GrCreateContext(17, 9);
+        GrBitBlt(c, 0, 0, nullptr, 2, 1, 18, 9, GrWRITE);
+        std::string name = dir.path + "/img" + std::to_string(bpp) + ".png";
+        for (GrContext* ctx : {c, (GrContext*)nullptr}) {
+            ASSERT_EQ(GrSaveContextToPng(ctx, name.c_str()), 0) << bpp;
+            const GrContext& want = ctx ? *ctx : *GrScreenContext();
+            int w = 0, h = 0;
+            std::vector<uint32_t> got = decode(name, w, h);
+            ASSERT_EQ(w, want.w);
+            ASSERT_EQ(h, want.h);
+            for (size_t i = 0; i < got.size(); ++i)
+                ASSERT_EQ(got[i], Gr_rgb(want.px[i])) << bpp << " bits, pixel " << i;
+        }
+        GrDestroyContext(c);
+    }
+}
+
+TEST(Png, FailuresAreReported)
+{
+    TempDir dir;
+    memory_screen(8, 8, 24);
+    std::string missing = dir.path + "/no/such/dir.png";
+    EXPECT_NE(GrSaveContextToPng(nullptr, missing.c_str()), 0);
+    EXPECT_NE(GrSaveContextToPng(nullptr, dir.path.c_str()), 0);   // a directory
+    EXPECT_TRUE(exists(dir.path));
+    EXPECT_NE(GrSaveContextToPng(nullptr, ""), 0);
+    if (exists("/dev/full")) {   // every write fails; the device stays
+        EXPECT_NE(GrSaveContextToPng(nullptr, "/dev/full"), 0);
+        EXPECT_TRUE(exists("/dev/full"));
+    }
+    GrSetDriver("memory");   // no mode: no screen to save
+    EXPECT_NE(GrSaveContextToPng(nullptr, (dir.path + "/none.png").c_str()), 0);
+    EXPECT_FALSE(exists(dir.path + "/none.png"));
+}
+
+TEST(Png, WriteErrorRemovesOnlyTheFileItCreated)
+{
+    TempDir dir;
+    memory_screen(300, 300, 24);
+    for (int y = 0; y < 300; ++y)   // noise, so that the file is large
+        for (int x = 0; x < 300; ++x)
+            GrScreenContext()->px[size_t(y) * 300 + x] = (x * 7919 + y * 104729) * 2654435761u;
+    std::string fresh = dir.path + "/fresh.png", old = dir.path + "/old.png";
+    FILE* f = fopen(old.c_str(), "w");
+    fputs("the user's file", f);
+    fclose(f);
+    // A file size limit makes the writes fail part way.
+    rlimit saved;
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    auto handler = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &small);
+    int fresh_result = GrSaveContextToPng(nullptr, fresh.c_str());
+    int old_result = GrSaveContextToPng(nullptr, old.c_str());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, handler);
+    EXPECT_NE(fresh_result, 0);
+    EXPECT_FALSE(exists(fresh));
+    EXPECT_NE(old_result, 0);
+    EXPECT_TRUE(exists(old));
+}
+
+}   // namespace
