@@ -121,6 +121,21 @@ TEST(Datareader, ReadsColumns)
     }
 }
 
+TEST(Datareader, FileGrownSinceTheCountFillsOnlyTheTables)
+{
+    std::string data = temp_name("grown.dat");
+    std::ofstream(data, std::ios::binary) << "1 2\n3 4\n5 6\n";
+    Logfile log;
+    Log_create(log, temp_name("grown.log"));
+    Tables t;
+    for (char name : {'X', 'Y', 'D'}) Placematrix(log, t, false, 1, 1, 2, 1, name);
+    Datafile w;
+    ASSERT_TRUE(Datafile_open(w, data));
+    Read_points(w, t, 1, 2, 0, -1.0L);
+    EXPECT_EQ(t.N, 2);
+    EXPECT_EQ(t.X[2], 3.0L);
+}
+
 TEST(Datareader, IfdataLeavesTheLineEndInPlace)
 {
     std::string data = temp_name("ifdata.dat");
