@@ -1,0 +1,158 @@
+// End-to-end runs of the program with the memory driver: keys on standard
+// input, then the log and the output file as the run leaves them.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstdio>
+#include "tests/viewer/program_run.hpp"
+
+namespace {
+
+const std::string Memory_cfg = "[Tarvel]\nGraphGRXDriver = memory\n";
+const std::string Started = "Tarvelonix v2.12a-20080419 has started ...";
+
+// 40 noisy points of a sine, x from 0 to 3.9.
+std::string Sine_data() {
+    std::string text;
+    for (int i = 0; i < 40; ++i) {
+        char line[64];
+        const double noise = ((i * 37) % 11 - 5) * 0.02;
+        std::snprintf(line, sizeof line, "%.2f %.6f\n", i * 0.1, std::sin(i * 0.1) + noise);
+        text += line;
+    }
+    return text;
+}
+
+// The allocation line: a head of 38 characters filled with dots.
+std::string Allocated(const std::string& table) {
+    const std::string head = "Allocating " + table + " ";
+    return head + std::string(38 - head.size(), '.') + "successful.";
+}
+
+// A directory with the memory driver's configuration (plus extra keys) and the data.
+void Prepare(const Temp_dir& dir, const std::string& extra_keys = "") {
+    dir.write("tarvel.cfg", Memory_cfg + extra_keys);
+    dir.write("sine.dat", Sine_data());
+}
+
+// The output file of a complete run with these keys.
+std::string Output_after(const std::string& keys) {
+    Temp_dir dir;
+    Prepare(dir);
+    EXPECT_EQ(Run_program(dir, {"sine.dat"}, keys), 0) << keys;
+    return dir.read("tarvel.out");
+}
+
+}  // namespace
+
+TEST(Program, NormalRunLogsEightLines) {
+    Temp_dir dir;
+    Prepare(dir);
+    ASSERT_EQ(Run_program(dir, {"sine.dat"}, "x5\x1b[Dq"), 0);
+    const std::vector<std::string> want = {
+        Started,
+        Allocated("X[1..40,1..1]"), Allocated("Y[1..40,1..1]"), Allocated("D[1..40,1..1]"),
+        Allocated("A[0..40,0..4]"), Allocated("R[0..40,0..6]"),
+        "Sorting ...",
+        "Tarvelonix v2.12a-20080419 has stopped nicely.",
+    };
+    EXPECT_EQ(dir.lines("tarvel.log"), want);
+    EXPECT_TRUE(dir.exists("tarvel.out"));
+    EXPECT_FALSE(dir.exists("tarvel.cal"));
+}
+
+// The first pass writes the output file; pan and zoom keys leave it alone,
+// a smoothing key writes it anew. The file is removed after the first pass
+// to see which later passes write it.
+TEST(Program, OutputFileWrittenOnRefittingPassesOnly) {
+    const std::string first = Output_after("q");
+    ASSERT_FALSE(first.empty());
+    struct Case { std::string keys; bool rewritten; };
+    const Case cases[] = {
+        {"x", false}, {"XyY\x1b[A\x1b[B\x1b[C\x1b[Dbb\x1b[1;5A\x1b[1;5B", false},
+        {"aZ\r\x1b", false}, {"5", true}, {"x`", true}, {"-", true},
+    };
+    for (const Case& c : cases) {
+        Temp_dir dir;
+        Prepare(dir);
+        Program p(dir, {"sine.dat"});
+        ASSERT_TRUE(Program::wait_for([&] { return dir.read("tarvel.out") == first; })) << c.keys;
+        std::remove(dir.file("tarvel.out").c_str());
+        p.send(c.keys);
+        ASSERT_EQ(p.finish(), 0) << c.keys;
+        EXPECT_EQ(dir.exists("tarvel.out"), c.rewritten) << c.keys;
+    }
+    EXPECT_NE(Output_after("5q"), first);
+    EXPECT_EQ(Output_after("5q"), Output_after("5xXq"));
+}
+
+// "0" then "-" gives back exactly the errors of the start, and so the same fit;
+// "-" before any smoothing key changes nothing.
+TEST(Program, MinusUndoesTheLastFactor) {
+    const std::string first = Output_after("q");
+    EXPECT_EQ(Output_after("0-q"), first);
+    EXPECT_EQ(Output_after("-q"), first);
+    EXPECT_EQ(Output_after("0--q"), Output_after("2q"));
+}
+
+TEST(Program, IterationLimitLeavesTheHeaderOnly) {
+    std::string data;
+    for (int i = 1; i <= 100; ++i) data += std::to_string(i) + " " + std::to_string(i % 2) + " 500000\n";
+    Temp_dir limited, full;
+    limited.write("tarvel.cfg", Memory_cfg + "MaxIteration = 10\nColumnError = 3\n");
+    full.write("tarvel.cfg", Memory_cfg + "MaxIteration = 20\nColumnError = 3\n");
+    limited.write("lim.dat", data);
+    full.write("lim.dat", data);
+    ASSERT_EQ(Run_program(limited, {"lim.dat"}, "q"), 0);
+    ASSERT_EQ(Run_program(full, {"lim.dat"}, "q"), 0);
+    const std::vector<std::string> log = limited.lines("tarvel.log");
+    ASSERT_EQ(log.size(), 8u);
+    EXPECT_EQ(log[7], "10 iterations are not enough!");
+    const std::string header = limited.read("tarvel.out");
+    const std::string whole = full.read("tarvel.out");
+    EXPECT_EQ(limited.lines("tarvel.out").size(), 4u);
+    EXPECT_GT(whole.size(), header.size());
+    EXPECT_EQ(whole.substr(0, header.size()), header);
+}
+
+TEST(Program, MissingDataFileLogsTwoLines) {
+    Temp_dir dir;
+    Prepare(dir);
+    ASSERT_EQ(Run_program(dir, {"nosuch.dat"}, "q"), 0);
+    const std::vector<std::string> want = {
+        Started, "Input file (nosuch.dat) cannot be read!",
+        "Check the configuration file and/or the first command line parameter!"};
+    EXPECT_EQ(dir.lines("tarvel.log"), want);
+    EXPECT_FALSE(dir.exists("tarvel.out"));
+}
+
+// Each of these ends with the mode listing in the log and no output file.
+TEST(Program, ModeListing) {
+    const std::string cases[] = {
+        "[Tarvel]\nGraphGRXDriver = ?\nGraphResolution = ?\n",
+        Memory_cfg + "GraphResolution = 640*480\n",
+        Memory_cfg + "GraphResolution = 1024x768x8\n",
+        Memory_cfg + "GraphResolution = 0x0\n",
+    };
+    for (const std::string& cfg : cases) {
+        Temp_dir dir;
+        dir.write("tarvel.cfg", cfg);
+        dir.write("sine.dat", Sine_data());
+        ASSERT_EQ(Run_program(dir, {"sine.dat"}, "q"), 0) << cfg;
+        const std::vector<std::string> log = dir.lines("tarvel.log");
+        ASSERT_GT(log.size(), 8u) << cfg;
+        EXPECT_EQ(log[0], Started);
+        EXPECT_EQ(log[2],
+                  "The required graphic mode cannot be initialized. Supported graphic modes for");
+        EXPECT_EQ(log[7], std::string(24, ' ') + "*** Driver: memory (!) ***") << cfg;
+        EXPECT_EQ(log.back(), "Tarvelonix v2.12a-20080419 has stopped.");
+        EXPECT_FALSE(dir.exists("tarvel.out"));
+    }
+}
+
+// The chart path: no data file is looked at, the log holds its first line only.
+TEST(Program, ColourChartEndsAfterOneKey) {
+    Temp_dir dir;
+    dir.write("tarvel.cfg", Memory_cfg + "GraphColorBits = 8\nGetColorCodes = yes\n");
+    ASSERT_EQ(Run_program(dir, {"nosuch.dat"}, "a"), 0);
+    EXPECT_EQ(dir.lines("tarvel.log"), std::vector<std::string>{Started});
+}
