@@ -107,6 +107,13 @@ struct Memory_run {
         return c->px[std::size_t(y) * c->w + x];
     }
     static std::vector<GrColor> Screen_copy() { return GrScreenContext()->px; }
+    // The pixels of the graph box, row after row.
+    std::vector<GrColor> Box_copy() const {
+        std::vector<GrColor> box;
+        for (int y = r.sc.Ymin; y <= r.sc.Ymax; ++y)
+            for (int x = r.sc.Xmin; x <= r.sc.Xmax; ++x) box.push_back(Pixel(x, y));
+        return box;
+    }
     // Pixels of colour c in the rectangle, both corners included.
     static int Count(GrColor c, int x1, int y1, int x2, int y2) {
         int n = 0;
