@@ -79,33 +79,43 @@ void Back_substitution(Work w, int Nm) {
         w.u(i) = w.r(i) * w.u(i) - w.r1(i) * w.u(i + 1) - w.r2(i) * w.u(i + 2);
 }
 
-// v from the slope jumps of u; returns e, the sum of v times the jumps.
-long double Slope_sweep(int N, const Datamatrix& X, const Datamatrix& D, Work w, int Nm) {
-    long double e = 0, sigma_prev = 0, sigma = 0;
+// One step of the correction sweep at knot j: w_j into r[j], after q has taken
+// w_j^2 times the reciprocal pivot still held there.
+void Correct(Work w, int j, long double tau, long double tau_prev, long double& q) {
+    long double wj = tau - tau_prev - w.r1(j - 1) * w.r(j - 1) - w.r2(j - 2) * w.r(j - 2);
+    q = q + wj * wj * w.r(j);
+    w.r(j) = wj;
+}
+
+struct Sweep_sums {
+    long double e;  // sum of v times the slope jumps of u
+    long double q;  // sum of w^2 times the reciprocal pivots
+};
+
+// The slope sweep (v from the slope jumps of u) and the correction sweep in
+// one pass over the knots; the correction at knot j needs v[j+1], so it runs
+// one knot behind. q and w are needed only when the convergence tests fail,
+// but computing them anyway changes no result: nothing reads r before the
+// next forward sweep rewrites it. One pass instead of two halves the memory
+// traffic of these sweeps.
+Sweep_sums Slope_and_correction(int N, const Datamatrix& X, const Datamatrix& D, Work w, int Nm) {
+    long double e = 0, q = 0, sigma_prev = 0, sigma = 0, tau_prev = 0;
     for (int i = 1; i <= Nm; i++) {
         sigma = (w.u(i + 1) - w.u(i)) / Delta(X, i);
         w.v(i) = (sigma - sigma_prev) * D[i] * D[i];
         e = e + w.v(i) * (sigma - sigma_prev);
         sigma_prev = sigma;
+        if (i >= 2) {
+            long double tau = (w.v(i) - w.v(i - 1)) / Delta(X, i - 1);
+            if (i >= 3) Correct(w, i - 1, tau, tau_prev, q);
+            tau_prev = tau;
+        }
     }
     w.v(N) = -sigma * D[N] * D[N];
     e = e - sigma * w.v(N);
-    return e;
-}
-
-// Overwrites r with w and returns q; r still holds the reciprocal pivots
-// when q takes them.
-long double Correction_sweep(const Datamatrix& X, Work w, int Nm) {
-    long double q = 0;
-    long double tau_prev = (w.v(2) - w.v(1)) / Delta(X, 1);
-    for (int i = 2; i <= Nm; i++) {
-        long double tau = (w.v(i + 1) - w.v(i)) / Delta(X, i);
-        long double wi = tau - tau_prev - w.r1(i - 1) * w.r(i - 1) - w.r2(i - 2) * w.r(i - 2);
-        q = q + wi * wi * w.r(i);
-        w.r(i) = wi;
-        tau_prev = tau;
-    }
-    return q;
+    long double tau = (w.v(N) - w.v(Nm)) / Delta(X, Nm);
+    if (Nm >= 2) Correct(w, Nm, tau, tau_prev, q);
+    return {e, q};
 }
 
 // Final step of every exit: per-knot cubics from p, u and v, then the integral.
@@ -160,7 +170,7 @@ void Smooth_spline(int N, int MaxIter, int& Code, const Datamatrix& X, const Dat
     for (int k = 1;; k++) {
         Forward_sweep(A, w, p, Nm);
         Back_substitution(w, Nm);
-        long double e = Slope_sweep(N, X, D, w, Nm);
+        const auto [e, q] = Slope_and_correction(N, X, D, w, Nm);
         long double F = e * p * p;
         if (std::fabs(p * (X[N] - X[1])) > 1000000.0L && Nr > F) {
             Code = Fit_early;
@@ -170,7 +180,6 @@ void Smooth_spline(int N, int MaxIter, int& Code, const Datamatrix& X, const Dat
             Code = Fit_converged;
             break;
         }
-        long double q = Correction_sweep(X, w, Nm);
         long double H = e - p * q;
         if (H == 0) {
             Code = Fit_converged;
