@@ -1,0 +1,131 @@
+// F4 on the memory driver: the numbered series of PNG files in the program's
+// directory, the image's size and content, every name taken, and the stop when
+// the file cannot be written.
+#include <png.h>
+#include <sys/stat.h>
+#include "config/lookup.hpp"
+#include "redraw_fixture.hpp"
+#include "viewer/cursor.hpp"
+#include "viewer/images.hpp"
+#include "viewer/redraw.hpp"
+
+namespace {
+
+struct Png {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    bool Has(uint32_t colour) const {
+        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
+            if ((uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2]) == colour)
+                return true;
+        return false;
+    }
+};
+
+Png Decode(const std::string& name) {
+    Png out;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, name.c_str())) return out;
+    image.format = PNG_FORMAT_RGB;
+    out.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) return Png{};
+    out.w = int(image.width);
+    out.h = int(image.height);
+    return out;
+}
+
+bool Exists(const std::string& name) {
+    struct stat st;
+    return stat(name.c_str(), &st) == 0;
+}
+
+// Three points with the program "installed" in the run's directory.
+struct Image_run : Memory_run {
+    explicit Image_run(const std::string& base = "")
+        : Memory_run({0, 1, 2}, {0, 1, 0}, {0.1L, 0.1L, 0.1L}) {
+        if (!base.empty())
+            std::ofstream(dir / "tarvelgx.cfg") << "[Tarvel]\nImageBaseFileName=" << base << "\n";
+        Lookup_set_program_name((dir / "tarvelgx").c_str());
+        Full_pass(r);
+        Cursor_readout(r);
+    }
+};
+
+TEST(Images, NumberedSeriesReusesAFreedNumber) {
+    Image_run m;
+    Save_image(m.r);
+    Save_image(m.r);
+    EXPECT_TRUE(Exists(m.dir / "tarve000.png"));
+    EXPECT_TRUE(Exists(m.dir / "tarve001.png"));
+    std::remove((m.dir / "tarve000.png").c_str());
+    Save_image(m.r);
+    EXPECT_TRUE(Exists(m.dir / "tarve000.png"));
+    EXPECT_FALSE(Exists(m.dir / "tarve002.png"));
+}
+
+TEST(Images, BaseNameEndingInDigitsGetsThreeMore) {
+    Image_run m("run7");
+    Save_image(m.r);
+    EXPECT_TRUE(Exists(m.dir / "run7000.png"));
+}
+
+// The frame rectangle as it stands: the cursor line and the status text, but
+// neither "imaging..." nor the pointer read-out; "imaging..." is gone afterwards.
+TEST(Images, ImageIsTheFrameRectangle) {
+    Image_run m;
+    const Screen& sc = m.r.sc;
+    Pointer_readout(m.r, 300, 200);
+    ASSERT_GT(m.Count(m.r.s.Clrtxt, sc.Bw + 2, sc.Ymhei + 1 - sc.Hei, sc.Xmax, sc.Ymhei + 1), 0);
+    Save_image(m.r);
+    Png png = Decode(m.dir / "tarve000.png");
+    EXPECT_EQ(png.w, GrMaxX() - 1);
+    EXPECT_EQ(png.h, sc.Ymhei);
+    EXPECT_TRUE(png.Has(Gr_rgb(m.r.s.Clrxpl)));
+    EXPECT_TRUE(png.Has(Gr_rgb(m.r.s.Clrsym)));
+    EXPECT_FALSE(png.Has(Gr_rgb(m.r.s.Clrkey)));
+    // Image pixel (x, y) is screen pixel (x + Xim1, y + Yim1).
+    auto at = [&](int sx, int sy) {
+        std::size_t i = (std::size_t(sy - sc.Yim1) * png.w + (sx - sc.Xim1)) * 3;
+        return uint32_t(png.rgb[i]) << 16 | uint32_t(png.rgb[i + 1]) << 8 | png.rgb[i + 2];
+    };
+    EXPECT_EQ(at(sc.Xri, sc.Ymin + 5), Gr_rgb(m.r.s.Clrxpl));
+    EXPECT_EQ(at(sc.Xim1, sc.Ymin + 5), Gr_rgb(m.r.s.Clrtxt));   // the frame's left side
+    int status = 0, pointer = 0;
+    for (int y = sc.Ymhei + 1 - sc.Hei; y < sc.Ymhei; ++y) {
+        for (int x = sc.Xmin; x <= sc.Bw; ++x) status += at(x, y) == Gr_rgb(m.r.s.Clrtxt);
+        for (int x = sc.Bw + 2; x <= sc.Xmax; ++x) pointer += at(x, y) == Gr_rgb(m.r.s.Clrtxt);
+    }
+    EXPECT_GT(status, 0);
+    EXPECT_EQ(pointer, 0);
+    EXPECT_EQ(m.Count(m.r.s.Clrkey, 0, 0, GrMaxX(), sc.Ymhei - 2), 0);
+}
+
+// With every name taken no file is written over; the status line says so.
+TEST(Images, AllNamesTakenWritesNothing) {
+    Image_run m;
+    char name[32];
+    for (int n = 0; n < 1000; ++n) {
+        std::snprintf(name, sizeof name, "tarve%03d.png", n);
+        std::ofstream(m.dir / name) << "mine";
+    }
+    Save_image(m.r);
+    for (int n : {0, 1, 500, 999}) {
+        std::snprintf(name, sizeof name, "tarve%03d.png", n);
+        EXPECT_EQ(Slurp(m.dir / name), "mine") << name;
+    }
+    EXPECT_FALSE(Exists(m.dir / "tarve1000.png"));
+    const Screen& sc = m.r.sc;
+    EXPECT_GT(m.Count(m.r.s.Clrkey, sc.Bw + 2, sc.Ymhei + 1 - sc.Hei, sc.Xmax, sc.Ymhei + 1), 0);
+}
+
+TEST(ImagesDeath, UnwritableImageLogsAndStops) {
+    Image_run m("no/such/directory/img");
+    EXPECT_EXIT(Save_image(m.r), testing::ExitedWithCode(0), "");
+    std::string log = Slurp(m.dir / "tarvel.log");
+    const std::string line = "The image file creating has failed!\n";
+    ASSERT_GE(log.size(), line.size());
+    EXPECT_EQ(log.substr(log.size() - line.size()), line);
+}
+
+}  // namespace
