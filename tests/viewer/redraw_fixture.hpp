@@ -26,15 +26,15 @@ inline std::string Slurp(const std::string& name) {
 inline std::string Blanks(int n) { return std::string(std::size_t(n), ' '); }
 
 // A fresh directory under the test temporary directory, removed at the end.
-struct Temp_dir {
+struct Scratch_dir {
     std::string path;
-    Temp_dir() {
+    Scratch_dir() {
         std::string tmpl = testing::TempDir() + "tarvel_viewer_XXXXXX";
         std::vector<char> buf(tmpl.begin(), tmpl.end());
         buf.push_back('\0');
         path = mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
     }
-    ~Temp_dir() {
+    ~Scratch_dir() {
         std::error_code ec;
         if (!path.empty()) std::filesystem::remove_all(path, ec);
     }
@@ -61,7 +61,7 @@ inline void Make_tables(Tables& t, const std::vector<long double>& xs,
 }
 
 struct Memory_run {
-    Temp_dir dir;
+    Scratch_dir dir;
     Run r;
 
     Memory_run(const std::vector<long double>& xs, const std::vector<long double>& ys,
