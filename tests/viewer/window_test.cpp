@@ -1,0 +1,118 @@
+// The program in an X window on a private Xvfb: clicks on key labels and keys
+// sent with xdotool.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstdio>
+#include "tests/support/xvfb.hpp"
+#include "tests/viewer/program_run.hpp"
+#include "viewer/layout.hpp"
+
+namespace {
+
+std::string Sine_points() {
+    std::string text;
+    for (int i = 0; i < 40; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%.2f %.6f\n", i * 0.1, std::sin(i * 0.1) + (i % 3) * 0.05);
+        text += line;
+    }
+    return text;
+}
+
+// The output of a complete run with the memory driver at the same size.
+std::string First_output() {
+    Temp_dir dir;
+    dir.write("tarvel.cfg", "[Tarvel]\nGraphGRXDriver = memory\n");
+    dir.write("sine.dat", Sine_points());
+    EXPECT_EQ(Run_program(dir, {"sine.dat"}, "q"), 0);
+    return dir.read("tarvel.out");
+}
+
+// The key labels' columns at 640 x 480, laid out on a memory screen.
+std::array<Clickrange, 28> Label_ranges() {
+    GrSetDriver("memory");
+    GrSetMode(26, 640, 480, 24, 0, 0);
+    auto r = std::make_unique<::Run>();
+    r->s.Iwp = 640;
+    r->s.Wthxpl = 1;
+    Screen_layout(*r);
+    std::array<Clickrange, 28> lc;
+    std::copy(std::begin(r->sc.Lc), std::end(r->sc.Lc), lc.begin());
+    return lc;
+}
+
+std::string Output_of(const std::string& command) {
+    std::string out;
+    if (FILE* f = popen(command.c_str(), "r")) {
+        char buf[256];
+        while (fgets(buf, sizeof buf, f)) out += buf;
+        pclose(f);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+// The program's window, once it has its title.
+std::string Find_window() {
+    std::string id;
+    Program::wait_for([&] {
+        id = Output_of("xdotool search --name 'Tarvelonix' 2>/dev/null | head -n 1");
+        return !id.empty();
+    });
+    return id;
+}
+
+void Click(const std::string& window, int x, int y) {
+    std::system(("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+                 std::to_string(y) + " click 1")
+                    .c_str());
+}
+
+}  // namespace
+
+TEST(Window, ClickOnKeyLabelsActsAsTheirKeys) {
+    const std::string first = First_output();
+    const auto lc = Label_ranges();
+    Xvfb x;
+    ASSERT_TRUE(x.ok());
+    Temp_dir dir;
+    dir.write("tarvel.cfg", "[Tarvel]\n");
+    dir.write("sine.dat", Sine_points());
+    Program p(dir, {"sine.dat"}, true);
+    const std::string window = Find_window();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(Program::wait_for([&] { return dir.read("tarvel.out") == first; }));
+    std::remove(dir.file("tarvel.out").c_str());
+
+    // Label 14 is "5": the errors grow and the output file is written anew.
+    Click(window, (lc[14].Left + lc[14].Right) / 2, 475);
+    ASSERT_TRUE(Program::wait_for([&] { return dir.exists("tarvel.out"); }));
+    // Label 27 is the "q" of "quit".
+    Click(window, (lc[27].Left + lc[27].Right) / 2, 475);
+    EXPECT_EQ(p.finish(), 0);
+    EXPECT_NE(dir.read("tarvel.out"), first);
+    const std::vector<std::string> log = dir.lines("tarvel.log");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "Tarvelonix v2.12a-20080419 has stopped nicely.");
+}
+
+TEST(Window, KeyQQuits) {
+    Xvfb x;
+    ASSERT_TRUE(x.ok());
+    Temp_dir dir;
+    dir.write("tarvel.cfg", "[Tarvel]\n");
+    dir.write("sine.dat", Sine_points());
+    Program p(dir, {"sine.dat"}, true);
+    const std::string window = Find_window();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(Program::wait_for([&] { return dir.exists("tarvel.out"); }));
+    // Real (XTEST) key presses reach the window under the pointer. One key at a
+    // time: the loop's wait for the release of a key drops what comes meanwhile.
+    std::system(("xdotool mousemove --window " + window + " 300 200 key x").c_str());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::system("xdotool key q");
+    EXPECT_EQ(p.finish(), 0);
+    const std::vector<std::string> log = dir.lines("tarvel.log");
+    ASSERT_EQ(log.size(), 8u);
+    EXPECT_EQ(log.back(), "Tarvelonix v2.12a-20080419 has stopped nicely.");
+}
