@@ -11,6 +11,7 @@
 #include <vector>
 #include <unistd.h>
 #include <gtest/gtest.h>
+#include "config/lookup.hpp"
 #include "numerics/evaluate.hpp"
 #include "viewer/layout.hpp"
 #include "viewer/state.hpp"
@@ -63,6 +64,8 @@ inline void Make_tables(Tables& t, const std::vector<long double>& xs,
 struct Memory_run {
     Scratch_dir dir;
     Run r;
+    // Tests that "install" the program in dir set its name; it is put back.
+    std::string saved_program = Program_path();
 
     Memory_run(const std::vector<long double>& xs, const std::vector<long double>& ys,
                const std::vector<long double>& ds, int wthxpl = 1) {
@@ -100,6 +103,7 @@ struct Memory_run {
         if (r.log.f) std::fclose(r.log.f);
         GrDestroyContext(r.sc.Bitmapb);
         GrDestroyContext(r.sc.Bitmapa);
+        Lookup_set_program_name(saved_program.c_str());
     }
 
     static GrColor Pixel(int x, int y) {
