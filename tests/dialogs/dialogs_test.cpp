@@ -1,0 +1,215 @@
+// The dialog layer under a private X server: the modal call runs in a child
+// process while the test drives it with xdotool (a dialog that never closes
+// only costs that child); and the fallbacks without a display.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/dialogs/dialogs.hpp"
+#include "tests/support/xvfb.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+const char* Title = "Open data file: ";
+
+struct Child_result {
+    bool exited = false;   // ended by itself within the time limit
+    std::string out;       // what the child wrote to its pipe
+};
+
+// Runs body in a child and the driver here; the child has 30 s to end.
+Child_result Run_dialog(const std::function<std::string()>& body,
+                        const std::function<int()>& driver, int* driver_rc) {
+    int fds[2];
+    if (pipe(fds) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        std::string text = body();
+        if (write(fds[1], text.data(), text.size()) < 0) _exit(2);
+        _exit(0);
+    }
+    close(fds[1]);
+    *driver_rc = driver();
+    Child_result res;
+    int status = 0;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > until) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            close(fds[0]);
+            return res;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    res.exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    char buf[512];
+    ssize_t got;
+    while ((got = read(fds[0], buf, sizeof buf)) > 0) res.out.append(buf, size_t(got));
+    close(fds[0]);
+    return res;
+}
+
+// The file choice as a text: "none" or "path:" and the path.
+std::string Choose() {
+    swgopt("USER", "MASK");
+    char* p = dwgfil(Title, " ", "*.dat");
+    std::string text = p ? "path:" + std::string(p) : "none";
+    std::free(p);
+    return text;
+}
+
+std::function<int()> Shell(const std::string& script) {
+    return [script] { return std::system(script.c_str()); };
+}
+
+// Shell prefix: waits for the visible window titled `name`, focuses it, and
+// leaves its id in $w.
+std::string Focus(const std::string& name) {
+    return "w=$(timeout 20 xdotool search --sync --onlyvisible --name '^" + name +
+           "$' | head -n 1) && [ -n \"$w\" ] && xdotool windowfocus --sync $w && sleep 0.3";
+}
+
+class DialogsX : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { x_ = new Xvfb(); }
+    static void TearDownTestSuite() { delete x_; x_ = nullptr; }
+    void SetUp() override {
+        if (!x_->ok()) GTEST_SKIP() << "Xvfb did not start";
+        dir_ = fs::temp_directory_path() / ("dialogs_test_" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+        old_ = fs::current_path();
+        fs::current_path(dir_);
+    }
+    void TearDown() override {
+        fs::current_path(old_);
+        fs::remove_all(dir_);
+    }
+    static Xvfb* x_;
+    fs::path dir_, old_;
+};
+Xvfb* DialogsX::x_ = nullptr;
+
+// The selection field starts with the working directory; the name typed
+// after it is the file chosen.
+TEST_F(DialogsX, TypedNameAndReturnGiveThatPath) {
+    int rc = -1;
+    Child_result r = Run_dialog(Choose, Shell(Focus(Title) + " && xdotool type 'chosen by hand.dat'"
+                                              " && xdotool key Return"), &rc);
+    EXPECT_EQ(rc, 0);
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.out, "path:" + fs::current_path().string() + "/chosen by hand.dat");
+}
+
+TEST_F(DialogsX, ReturnOnADirectoryOpensItAndKeepsTheDialog) {
+    fs::create_directory("sub");
+    int rc = -1;
+    Child_result r = Run_dialog(Choose, Shell(Focus(Title) + " && xdotool type 'sub' && xdotool key Return"
+                                              " && sleep 0.3 && xdotool type 'b.dat'"
+                                              " && xdotool key Return"), &rc);
+    EXPECT_EQ(rc, 0);
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.out, "path:" + fs::current_path().string() + "/sub/b.dat");
+}
+
+TEST_F(DialogsX, CancelGivesNone) {
+    // Escape is the cancel key of a Motif dialog.
+    int rc = -1;
+    Child_result r = Run_dialog(Choose, Shell(Focus(Title) + " && xdotool key Escape"), &rc);
+    EXPECT_EQ(rc, 0);
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.out, "none");
+}
+
+// Sends the window manager's close request to the visible window titled name.
+int Close_window(const std::string& name) {
+    std::string cmd = "timeout 20 xdotool search --sync --onlyvisible --name '^" + name + "$'";
+    FILE* f = popen(cmd.c_str(), "r");
+    unsigned long id = 0;
+    if (!f) return 1;
+    bool found = fscanf(f, "%lu", &id) == 1;
+    pclose(f);
+    Display* d = found ? XOpenDisplay(nullptr) : nullptr;
+    if (!d) return 1;
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = Window(id);
+    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, Window(id), False, NoEventMask, &ev);
+    XCloseDisplay(d);
+    return 0;
+}
+
+TEST_F(DialogsX, WindowManagerCloseGivesNone) {
+    int rc = -1;
+    Child_result r = Run_dialog(Choose, [] { return Close_window(Title); }, &rc);
+    EXPECT_EQ(rc, 0);
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.out, "none");
+}
+
+TEST_F(DialogsX, MessageBoxShowsAndClosesWithReturnThenAFileDialogOpens) {
+    auto both = [] {
+        dwgmsg("Stopped with error!||Input file (x.dat) cannot be read!|Check it!");
+        // The message's connection is closed; a new dialog opens cleanly.
+        return "closed " + Choose();
+    };
+    int rc = -1;
+    Child_result r = Run_dialog(both, Shell(Focus("tarvelgx") + " && xdotool key Return && " +
+                                                Focus(Title) + " && xdotool key Escape"), &rc);
+    EXPECT_EQ(rc, 0);
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.out, "closed none");
+}
+
+// DISPLAY unset, or naming a server that is not there.
+class Headless : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        const char* d = getenv("DISPLAY");
+        had_ = d != nullptr;
+        old_ = d ? d : "";
+        if (GetParam()) setenv("DISPLAY", GetParam(), 1);
+        else unsetenv("DISPLAY");
+    }
+    void TearDown() override {
+        if (had_) setenv("DISPLAY", old_.c_str(), 1);
+        else unsetenv("DISPLAY");
+    }
+    std::string old_;
+    bool had_ = false;
+};
+
+TEST_P(Headless, FileChoiceGivesNoneAtOnce) {
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(dwgfil(Title, " ", "*.dat"), nullptr);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+TEST_P(Headless, MessageGoesToStderrLineByLine) {
+    testing::internal::CaptureStderr();
+    dwgmsg("Stopped with error!||Input file (a|b.dat) cannot be read!|Check!");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Stopped with error!\n\nInput file (a\nb.dat) cannot be read!\nCheck!\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(NoServer, Headless, ::testing::Values(nullptr, ":4711"),
+                         [](const auto& info) { return info.param ? "Unreachable" : "Unset"; });
+
+}  // namespace
