@@ -32,14 +32,16 @@ int digits_after_point(int e, int width)
     return n < 1 ? 1 : n;
 }
 
-// Steps 6 and 7 of the exponent form: 1 + n digits of r / s with the clamp at 9,
+// Steps 6 and 7 of the exponent form: 1 + n digits of r / s clamped to 0..9,
 // then rounding half up. False when the carry passed the first digit.
 bool take_digits(long double r, long double s, int n, std::string& digits)
 {
     digits.assign(std::size_t(n + 1), '0');
     for (int i = 0; i <= n; i++) {
         long double q = std::trunc(r / s);
-        int d = q > 9.0L ? 9 : int(q);
+        // The scale is rounded, so past the 19th digit the remainder can drop
+        // just below zero; its digit is then 0, never a character before "0".
+        int d = q > 9.0L ? 9 : q < 0.0L ? 0 : int(q);
         digits[std::size_t(i)] = char('0' + d);
         r = (r - s * (long double)d) * 10.0L;
     }

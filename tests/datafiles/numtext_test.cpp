@@ -65,6 +65,23 @@ TEST(Realtext, FieldWidthHoldsForEveryExponent)
         }
 }
 
+// Found by fuzzing: 9e45 at width 26 has 20 digits, past what the rounded scale
+// 1e45 carries; the remainder went below zero and wrote "*" and "/" as digits.
+TEST(Realtext, LongFieldsHoldOnlyDigits)
+{
+    long double nine = 0.0L;
+    ASSERT_TRUE(Textreal("9.e45", nine));
+    EXPECT_EQ(Realtext(nine, 26), " 9.0000000000000000000e+45");
+    for (int w : {26, 30})
+        for (long double v = 1.0e-4931L; v < 1e4931L; v *= 7.77e13L) {
+            for (long double x : {v, -v}) {
+                std::string text = Realtext(x, w);
+                std::string digits = text.substr(1, text.find('e') - 1);
+                EXPECT_EQ(digits.find_first_not_of("0123456789."), std::string::npos) << text;
+            }
+        }
+}
+
 TEST(Integertext, Cases)
 {
     EXPECT_EQ(Integertext(7, 3), "  7");
