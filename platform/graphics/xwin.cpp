@@ -341,16 +341,19 @@ void xw_set_title(const char* title)
     std::string u = xw_utf8(title);
     XChangeProperty(xw.dpy, xw.win, xw.net_wm_name, xw.utf8_string, 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(u.data()), static_cast<int>(u.size()));
-    XFlush(xw.dpy);
+    XSync(xw.dpy, False);   // others (a window manager, a test) may look at once
 }
 
 void xw_present()
 {
     if (!xw.win) return;
     Gr_dirty& d = gr_dirty();
-    if (d.x1 <= d.x2 && d.y1 <= d.y2) xw_push(d.x1, d.y1, d.x2, d.y2);
+    if (d.x1 > d.x2 || d.y1 > d.y2) return;
+    xw_push(d.x1, d.y1, d.x2, d.y2);
     d = Gr_dirty{};
-    XFlush(xw.dpy);
+    // A round trip, once per wait for input: when this returns the window
+    // shows the picture, for the user and for anything that reads it back.
+    XSync(xw.dpy, False);
 }
 
 int xw_key_read()

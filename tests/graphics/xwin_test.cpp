@@ -1,0 +1,397 @@
+// The X11 driver under a private Xvfb: opening, the window's title, size and
+// fixed-size hints, key codes and clicks sent with xdotool, the close message,
+// and screenshots (xwd) that must show what the screen context holds.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/graphics/grx.hpp"
+#include "tests/support/xvfb.hpp"
+
+namespace {
+
+std::string run(const std::string& cmd)
+{
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+// A screenshot of one window as 0xRRGGBB values, row after row.
+struct Shot {
+    int w = 0, h = 0;
+    std::vector<uint32_t> rgb;
+};
+
+uint32_t be32(const std::vector<unsigned char>& b, size_t at)
+{
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+// Reads an XWD file of a TrueColor ZPixmap (the only kind Xvfb gives here).
+Shot read_xwd(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    std::vector<unsigned char> b((std::istreambuf_iterator<char>(f)), {});
+    Shot s;
+    if (b.size() < 100) return s;
+    uint32_t header = be32(b, 0), width = be32(b, 16), height = be32(b, 20);
+    uint32_t byte_order = be32(b, 28), bpp = be32(b, 44), line = be32(b, 48);
+    uint32_t masks[3] = {be32(b, 56), be32(b, 60), be32(b, 64)}, ncolors = be32(b, 76);
+    size_t data = header + size_t(ncolors) * 12;
+    if (b.size() < data + size_t(line) * height || (bpp != 32 && bpp != 16)) return s;
+    s.w = int(width);
+    s.h = int(height);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            size_t at = data + size_t(y) * line + x * (bpp / 8);
+            uint32_t v = 0;
+            for (uint32_t k = 0; k < bpp / 8; ++k) {
+                uint32_t byte = b[at + k];
+                v |= byte_order == 0 ? byte << (8 * k) : byte << (bpp - 8 - 8 * k);
+            }
+            uint32_t out = 0;
+            for (uint32_t m : masks) {   // scale each channel to 8 bits
+                int shift = __builtin_ctz(m), bits = __builtin_popcount(m);
+                uint32_t c = (v & m) >> shift;
+                out = out << 8 | (c * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1);
+            }
+            s.rgb.push_back(out);
+        }
+    return s;
+}
+
+class XwinTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = new Xvfb("1024x768x24"); }
+    static void TearDownTestSuite()
+    {
+        GrSetDriver("memory");   // closes the connection before the server goes
+        delete server;
+        server = nullptr;
+    }
+
+    // A window of w x h titled title; its X id in win.
+    void open(int w, int h, const char* title, int bpp = 24)
+    {
+        ASSERT_TRUE(server->ok());
+        ASSERT_NE(GrSetDriver("xwin"), 0);
+        ASSERT_NE(GrSetMode(26, w, h, bpp, 0, 0), 0);
+        GrSetWindowTitle(title);
+        std::string id = run(std::string("xdotool search --name '^") + title + "$'");
+        win = std::strtoul(id.c_str(), nullptr, 10);
+        ASSERT_NE(win, 0ul) << "no window titled " << title;
+        GrMouseEvent e;
+        GrMouseGetEventT(0, &e, 0);   // the first Expose
+    }
+
+    std::string xdotool(const std::string& args)
+    {
+        return run("xdotool " + args + " 2>&1");
+    }
+
+    // The keys that arrive through the event call, in order, until n of them.
+    std::vector<int> event_keys(size_t n)
+    {
+        std::vector<int> keys;
+        GrMouseEvent e;
+        for (int i = 0; i < 400 && keys.size() < n; ++i) {
+            GrMouseGetEventT(0x9f, &e, 0);
+            if (e.flags & Gr_m_keypress) keys.push_back(e.key);
+        }
+        return keys;
+    }
+
+    Shot shot()
+    {
+        std::string path = testing::TempDir() + "xwin_shot.xwd";
+        run("xwd -silent -id " + std::to_string(win) + " -out " + path);
+        return read_xwd(path);
+    }
+
+    // Every pixel of the screenshot shows the screen context's colour, within
+    // the precision of channels of bits_per_channel bits.
+    void expect_shows_screen(const Shot& s, int tolerance)
+    {
+        const GrContext* c = GrScreenContext();
+        ASSERT_EQ(s.w, c->w);
+        ASSERT_EQ(s.h, c->h);
+        int bad = 0;
+        for (int i = 0; i < s.w * s.h && bad < 5; ++i) {
+            uint32_t want = Gr_rgb(c->px[i]), got = s.rgb[i];
+            for (int sh : {16, 8, 0})
+                if (std::abs(int((want >> sh) & 0xFF) - int((got >> sh) & 0xFF)) > tolerance) {
+                    ADD_FAILURE() << "pixel " << i % s.w << "," << i / s.w << ": " << std::hex
+                                  << got << " instead of " << want;
+                    ++bad;
+                    break;
+                }
+        }
+    }
+
+    void draw_pattern()
+    {
+        GrClearScreen(GrAllocColor(0, 0, 0));
+        GrBox(10, 10, 59, 39, GrAllocColor(255, 0, 0));
+        GrBox(60, 20, 99, 99, GrAllocColor(0, 200, 0));
+        GrFilledCircle(150, 60, 25, GrAllocColor(40, 80, 250));
+        GrBox(0, 0, 0, 0, GrAllocColor(255, 255, 255));
+        GrBox(GrMaxX(), GrMaxY(), GrMaxX(), GrMaxY(), GrAllocColor(128, 64, 32));
+    }
+
+    void present()
+    {
+        GrMouseEvent e;
+        GrMouseGetEventT(0, &e, 0);   // every wait for input presents first
+    }
+
+    static Xvfb* server;
+    unsigned long win = 0;
+};
+
+Xvfb* XwinTest::server = nullptr;
+
+TEST_F(XwinTest, NoDriverWithoutADisplay)
+{
+    std::string display = getenv("DISPLAY");
+    unsetenv("DISPLAY");
+    EXPECT_EQ(GrSetDriver("xwin"), 0);
+    setenv("DISPLAY", ":4093", 1);   // nothing listens there
+    EXPECT_EQ(GrSetDriver("xwin"), 0);
+    setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_NE(GrSetDriver("xwin"), 0);
+    EXPECT_NE(GrMouseDetect(), 0);
+}
+
+TEST_F(XwinTest, WindowHasTheTitleTheSizeAndAFixedSize)
+{
+    open(320, 200, "tarvelgx title test");
+    GrSetWindowTitle("tarvelgx title test \xe9");
+    EXPECT_NE(xdotool("getwindowgeometry " + std::to_string(win)).find("Geometry: 320x200"),
+              std::string::npos);
+    std::string props = run("xprop -id " + std::to_string(win) + " WM_NORMAL_HINTS _NET_WM_NAME WM_PROTOCOLS");
+    EXPECT_NE(props.find("minimum size: 320 by 200"), std::string::npos) << props;
+    EXPECT_NE(props.find("maximum size: 320 by 200"), std::string::npos) << props;
+    EXPECT_NE(props.find("_NET_WM_NAME(UTF8_STRING) = \"tarvelgx title test \xc3\xa9\""),
+              std::string::npos) << props;
+    EXPECT_NE(props.find("WM_DELETE_WINDOW"), std::string::npos) << props;
+}
+
+// Key names as xdotool sends them and the codes the program must see.
+struct KeyCase { const char* name; int code; };
+const KeyCase key_cases[] = {
+    {"a", 'a'}, {"5", '5'}, {"shift+a", 'A'}, {"Left", 0x14B}, {"Right", 0x14D},
+    {"Up", 0x148}, {"Down", 0x150}, {"ctrl+Left", 0x173}, {"ctrl+Right", 0x174},
+    {"ctrl+Up", 0x18D}, {"ctrl+Down", 0x191}, {"F1", 0x13B}, {"F3", 0x13D}, {"F4", 0x13E},
+    {"Escape", 0x1B}, {"grave", '`'}, {"minus", '-'}, {"eacute", 0xE9},
+};
+
+// xdotool types a key that the keyboard map lacks by mapping a spare key code
+// for a moment; a client that reads the event later finds the map restored.
+// Give the Latin-1 key a key code of its own for the whole test instead.
+void map_eacute()
+{
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    if (XKeysymToKeycode(d, XK_eacute) == 0) {
+        int lo, hi, per;
+        XDisplayKeycodes(d, &lo, &hi);
+        KeySym* map = XGetKeyboardMapping(d, lo, hi - lo + 1, &per);
+        for (int kc = hi; kc >= lo; --kc) {
+            bool empty = true;
+            for (int i = 0; i < per; ++i) empty = empty && map[(kc - lo) * per + i] == NoSymbol;
+            if (empty) {
+                KeySym sym = XK_eacute;
+                XChangeKeyboardMapping(d, kc, 1, &sym, 1);
+                break;
+            }
+        }
+        XFree(map);
+    }
+    XSync(d, False);
+    XCloseDisplay(d);
+}
+
+std::string key_names()
+{
+    std::string names;
+    for (const KeyCase& k : key_cases) names += std::string(" ") + k.name;
+    return names;
+}
+
+TEST_F(XwinTest, KeysArriveThroughKeyRead)
+{
+    map_eacute();
+    open(300, 200, "tarvelgx keys");
+    xdotool("mousemove --window " + std::to_string(win) + " 20 20");   // focus follows the pointer
+    xdotool("key" + key_names());
+    alarm(60);   // a lost key would block the read for ever
+    for (const KeyCase& k : key_cases) EXPECT_EQ(GrKeyRead(), k.code) << k.name;
+    alarm(0);
+}
+
+TEST_F(XwinTest, KeysArriveThroughMouseEvents)
+{
+    map_eacute();
+    open(300, 200, "tarvelgx key events");
+    xdotool("mousemove --window " + std::to_string(win) + " 20 20");
+    xdotool("key" + key_names());
+    std::vector<int> keys = event_keys(std::size(key_cases));
+    ASSERT_EQ(keys.size(), std::size(key_cases));
+    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(keys[i], key_cases[i].code) << key_cases[i].name;
+}
+
+TEST_F(XwinTest, ClicksArriveWithPositionAndButtonState)
+{
+    open(400, 300, "tarvelgx clicks");
+    xdotool("mousemove --window " + std::to_string(win) + " 37 23 click 1 mousemove --window " +
+            std::to_string(win) + " 200 150 click 3");
+    struct Want { int flags, x, y, buttons; };
+    const Want want[] = {{Gr_m_left_down, 37, 23, 1}, {Gr_m_left_up, 37, 23, 0},
+                         {Gr_m_right_down, 200, 150, 2}, {Gr_m_right_up, 200, 150, 0}};
+    size_t next = 0;
+    GrMouseEvent e;
+    int last_motion_x = -1;
+    for (int i = 0; i < 400 && next < std::size(want); ++i) {
+        GrMouseGetEventT(0x9f, &e, 0);
+        if (e.flags == Gr_m_motion) {
+            last_motion_x = e.x;
+            EXPECT_EQ(e.buttons, 0);
+        } else if (e.flags) {
+            EXPECT_EQ(e.flags, want[next].flags) << next;
+            EXPECT_EQ(e.x, want[next].x) << next;
+            EXPECT_EQ(e.y, want[next].y) << next;
+            EXPECT_EQ(e.buttons, want[next].buttons) << next;
+            EXPECT_EQ(e.key, 0);
+            ++next;
+        }
+    }
+    EXPECT_EQ(next, std::size(want));
+    EXPECT_EQ(last_motion_x, 200);
+}
+
+TEST_F(XwinTest, EventCallWaitsAndReturnsNothingWhenIdle)
+{
+    open(200, 100, "tarvelgx idle");
+    GrMouseEvent e;
+    for (int i = 0; i < 3; ++i) GrMouseGetEventT(0x9f, &e, 0);   // take the first Expose and motion
+    GrMouseGetEventT(0x9f, &e, 0);
+    EXPECT_EQ(e.flags, 0);
+    EXPECT_EQ(e.key, 0);
+}
+
+// The window manager's close button reads as "Q".
+TEST_F(XwinTest, CloseMessageReadsAsQ)
+{
+    open(200, 100, "tarvelgx close");
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = win;
+    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    XSendEvent(d, win, False, NoEventMask, &ev);
+    XSync(d, False);
+    alarm(60);
+    EXPECT_EQ(GrKeyRead(), 'Q');
+    alarm(0);
+    XSendEvent(d, win, False, NoEventMask, &ev);
+    XSync(d, False);
+    EXPECT_EQ(event_keys(1), std::vector<int>{'Q'});
+    XCloseDisplay(d);
+}
+
+TEST_F(XwinTest, ScreenshotShowsTheScreenContext)
+{
+    open(240, 120, "tarvelgx shot");
+    draw_pattern();
+    present();
+    expect_shows_screen(shot(), 0);
+    // Drawing reaches the window only when the program waits for input.
+    GrBox(0, 0, 239, 119, GrAllocColor(255, 255, 0));
+    Shot before = shot();
+    ASSERT_FALSE(before.rgb.empty());
+    EXPECT_EQ(before.rgb[0], 0xFFFFFFu);
+    present();
+    expect_shows_screen(shot(), 0);
+}
+
+TEST_F(XwinTest, ExposeRepaintsFromTheScreenContext)
+{
+    open(240, 120, "tarvelgx expose");
+    draw_pattern();
+    present();
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    XClearArea(d, win, 0, 0, 0, 0, True);   // wipes the window and sends Expose
+    XSync(d, False);
+    XCloseDisplay(d);
+    present();
+    present();
+    expect_shows_screen(shot(), 0);
+}
+
+TEST_F(XwinTest, CursorCanBeBuiltAndShown)
+{
+    open(200, 100, "tarvelgx cursor");
+    std::vector<char> data(24 * 24, 0);
+    for (int i = 0; i < 24; ++i) data[i * 24 + i] = 1, data[i * 24 + 23 - i] = 2;
+    GrColorTable colours = {2, {GrAllocColor(255, 255, 255), GrAllocColor(255, 0, 0)}};
+    GrMouseInit();
+    GrCursor* c = GrBuildCursor(data.data(), 24, 24, 24, 11, 11, &colours);
+    ASSERT_NE(c, nullptr);
+    GrMouseSetCursor(c);
+    GrMouseDisplayCursor();
+    // An X error would end the process on the next round trip.
+    GrMouseEvent e;
+    GrMouseGetEventT(0x9f, &e, 0);
+    std::string props = run("xprop -id " + std::to_string(win) + " WM_NAME");
+    EXPECT_NE(props.find("tarvelgx cursor"), std::string::npos);
+    GrMouseUnInit();
+}
+
+// A 16-bit TrueColor server: pixels are built from the visual's masks.
+TEST(Xwin16Test, ScreenshotAtSixteenBits)
+{
+    Xvfb server("640x480x16");
+    ASSERT_TRUE(server.ok());
+    ASSERT_NE(GrSetDriver("xwin"), 0);
+    ASSERT_NE(GrSetMode(26, 160, 90, 24, 0, 0), 0);
+    GrSetWindowTitle("tarvelgx sixteen");
+    GrClearScreen(GrAllocColor(0, 0, 0));
+    GrBox(5, 5, 60, 40, GrAllocColor(255, 0, 0));
+    GrBox(61, 5, 120, 40, GrAllocColor(0, 255, 0));
+    GrBox(5, 41, 120, 80, GrAllocColor(0, 0, 255));
+    GrBox(121, 0, 159, 89, GrAllocColor(200, 100, 50));
+    GrMouseEvent e;
+    GrMouseGetEventT(0, &e, 0);
+    std::string id = run("xdotool search --name '^tarvelgx sixteen$'");
+    std::string path = testing::TempDir() + "xwin_shot16.xwd";
+    run("xwd -silent -id " + std::to_string(std::strtoul(id.c_str(), nullptr, 10)) + " -out " + path);
+    Shot s = read_xwd(path);
+    const GrContext* c = GrScreenContext();
+    ASSERT_EQ(s.w, c->w);
+    ASSERT_EQ(s.h, c->h);
+    for (int i = 0; i < s.w * s.h; ++i)
+        for (int sh : {16, 8, 0})
+            ASSERT_LE(std::abs(int((Gr_rgb(c->px[i]) >> sh) & 0xFF) - int((s.rgb[i] >> sh) & 0xFF)), 8)
+                << i % s.w << "," << i / s.w;
+    GrSetDriver("memory");
+}
+
+}  // namespace
