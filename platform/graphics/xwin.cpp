@@ -310,7 +310,9 @@ bool xw_set_mode(int w, int h)
     xw_free_window();
     int scr = DefaultScreen(xw.dpy);
     Visual* vis = DefaultVisual(xw.dpy, scr);
-    if (vis->c_class != TrueColor && vis->c_class != DirectColor) return false;
+    // Pixels are built from the visual's channel masks; palette visuals
+    // (8-bit PseudoColor servers) are not supported.
+    if (vis->c_class != TrueColor) return false;
     xw.w = w;
     xw.h = h;
     xw.red = xw_channel(vis->red_mask);
