@@ -1,0 +1,223 @@
+// The data file choice: which name is tried, and the error path with its box,
+// its two log lines and the stop. Without a display the dialog gives none and
+// the box goes to standard error; under a private X server both are driven
+// with xdotool while the choice runs in a child process.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "tests/support/xvfb.hpp"
+#include "viewer/startup.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Line2 = "Check the configuration file and/or the first command line parameter!";
+
+std::vector<std::string> Lines_of(const std::string& name) {
+    std::ifstream in(name);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+void Write_file(const std::string& name, const std::string& text) {
+    std::ofstream(name, std::ios::binary) << text;
+}
+
+// A private working directory with the log created in it; DISPLAY unset
+// unless a test starts its own server.
+class Choice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("datafile_choice_" + std::to_string(getpid()));
+        fs::create_directories(dir_);
+        old_cwd_ = fs::current_path();
+        fs::current_path(dir_);
+        const char* d = getenv("DISPLAY");
+        had_display_ = d != nullptr;
+        old_display_ = d ? d : "";
+        unsetenv("DISPLAY");
+        Log_create(r_.log, "tarvel.log");
+    }
+    void TearDown() override {
+        if (r_.W.f) std::fclose(r_.W.f);
+        if (r_.log.f) std::fclose(r_.log.f);
+        fs::current_path(old_cwd_);
+        fs::remove_all(dir_);
+        if (had_display_) setenv("DISPLAY", old_display_.c_str(), 1);
+        else unsetenv("DISPLAY");
+    }
+    void Key(const std::string& value) { Write_file("tarvel.cfg", "[Tarvel]\nInputFileName = " + value + "\n"); }
+    // The first line of the opened data file tells which file it is.
+    std::string Opened_content() {
+        char buf[512] = {};
+        if (!r_.W.f || !std::fgets(buf, sizeof buf, r_.W.f)) return "(not open)";
+        return buf;
+    }
+
+    ::Run r_;
+    fs::path dir_, old_cwd_;
+    bool had_display_ = false;
+    std::string old_display_;
+};
+
+struct Name_case {
+    const char* what;
+    std::string param;   // parameter 1
+    const char* key;     // InputFileName, or none
+    std::string want;    // the name tried and opened
+};
+
+TEST_F(Choice, NameRules) {
+    const std::string long_name(300, 'x');
+    const Name_case cases[] = {
+        {"parameter over the key", "a.dat", "b.dat", "a.dat"},
+        {"the key without a parameter", "", "b.dat", "b.dat"},
+        {"? opens the dialog although the key names a file", "?", "b.dat", "tarvel.dat"},
+        {"key ? opens the dialog", "", "?", "tarvel.dat"},
+        {"no name at all", "", nullptr, "tarvel.dat"},
+        {"a trailing blank is part of the name", "a.dat ", "b.dat", "a.dat "},
+        {"a parameter is cut at 255 characters", long_name, nullptr, long_name.substr(0, 255)},
+    };
+    for (const std::string& f : std::vector<std::string>{"a.dat", "a.dat ", "b.dat", "tarvel.dat",
+                                                          long_name.substr(0, 255)})
+        Write_file(f, "file " + f + "\n");
+    for (const Name_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove("tarvel.cfg");
+        if (c.key) Key(c.key);
+        r_.prm.p[1] = c.param;
+        r_.s.Prms[1].clear();
+        Choose_data_file(r_);   // closes the file of the case before
+        EXPECT_EQ(r_.s.Prms[1], c.want);
+        EXPECT_EQ(Opened_content(), "file " + c.want + "\n");
+    }
+}
+
+struct Failure_case {
+    const char* what;
+    std::string param;
+    std::string line1;   // as logged
+    const char* shown;   // stderr fallback of the box, as a pattern
+};
+
+TEST_F(Choice, UnreadableFileShowsTheBoxLogsTwoLinesAndStops) {
+    const std::string long_name(240, 'n');
+    const Failure_case cases[] = {
+        {"missing file", "missing.dat", "Input file (missing.dat) cannot be read!",
+         "Stopped with error!\n\nInput file \\(missing.dat\\) cannot be read!\nCheck the configuration"},
+        {"a bar breaks the box line but not the log line", "a|b.dat",
+         "Input file (a|b.dat) cannot be read!", "\nInput file \\(a\nb.dat\\) cannot be read!\n"},
+        {"no name falls back to tarvel.dat", "", "Input file (tarvel.dat) cannot be read!",
+         "Input file \\(tarvel.dat\\)"},
+        {"line 1 is cut at 255 characters", long_name,
+         ("Input file (" + long_name + ") cannot be read!").substr(0, 255), "n\\) c\nCheck"},
+        {"a directory cannot be read as data", ".", "Input file (.) cannot be read!",
+         "Input file \\(.\\)"},
+    };
+    for (const Failure_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log_create(r_.log, "tarvel.log");
+        r_.prm.p[1] = c.param;
+        EXPECT_EXIT(Choose_data_file(r_), ::testing::ExitedWithCode(0), c.shown);
+        const std::vector<std::string> log = Lines_of("tarvel.log");
+        ASSERT_EQ(log.size(), 3u);
+        EXPECT_EQ(log[0], std::string(Version_text) + " has started ...");
+        EXPECT_EQ(log[1], c.line1);
+        EXPECT_EQ(log[2], Line2);
+    }
+}
+
+// The choice in a child under a private X server, the driver script here.
+class Choice_x : public Choice {
+protected:
+    void SetUp() override {
+        Choice::SetUp();
+        if (!x_.ok()) GTEST_SKIP() << "Xvfb did not start";
+        setenv("DISPLAY", x_.display().c_str(), 1);
+    }
+    // Returns the child's exit status (-1: killed after 30 s) and its Prms[1].
+    int Run_choice(const std::string& driver, std::string& name, int& driver_rc) {
+        int fds[2];
+        if (pipe(fds) != 0) return -1;
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            Choose_data_file(r_);
+            if (write(fds[1], r_.s.Prms[1].data(), r_.s.Prms[1].size()) < 0) _exit(2);
+            _exit(3);   // the choice went on: distinct from the stop's 0
+        }
+        close(fds[1]);
+        driver_rc = std::system(driver.c_str());
+        int status = 0;
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > until) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                close(fds[0]);
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        char buf[512];
+        ssize_t got;
+        while ((got = read(fds[0], buf, sizeof buf)) > 0) name.append(buf, size_t(got));
+        close(fds[0]);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    static std::string Focus(const std::string& title) {
+        return "w=$(timeout 20 xdotool search --sync --onlyvisible --name '^" + title +
+               "$' | head -n 1) && [ -n \"$w\" ] && xdotool windowfocus --sync $w && sleep 0.3";
+    }
+    Xvfb x_;
+};
+
+TEST_F(Choice_x, QuestionMarkOpensTheDialogAndTheTypedNameIsOpened) {
+    Key("b.dat");
+    Write_file("b.dat", "b\n");
+    Write_file("picked.dat", "picked\n");
+    r_.prm.p[1] = "?";
+    std::string name;
+    int rc = -1;
+    EXPECT_EQ(Run_choice(Focus("Open data file: ") + " && xdotool type picked.dat && xdotool key Return",
+                         name, rc), 3);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(name, fs::current_path().string() + "/picked.dat");
+}
+
+TEST_F(Choice_x, CancelFallsBackToTarvelDat) {
+    Write_file("tarvel.dat", "t\n");
+    std::string name;
+    int rc = -1;
+    EXPECT_EQ(Run_choice(Focus("Open data file: ") + " && xdotool key Escape", name, rc), 3);
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(name, "tarvel.dat");
+}
+
+TEST_F(Choice_x, TheErrorBoxClosesWithReturnThenTheLinesAreLogged) {
+    r_.prm.p[1] = "missing.dat";
+    std::string name;
+    int rc = -1;
+    EXPECT_EQ(Run_choice(Focus("tarvelgx") + " && xdotool key Return", name, rc), 0);
+    EXPECT_EQ(rc, 0);
+    const std::vector<std::string> log = Lines_of("tarvel.log");
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[1], "Input file (missing.dat) cannot be read!");
+    EXPECT_EQ(log[2], Line2);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+// Data file choice: Choose_data_file picks the name (parameter 1, the key
+// InputFileName, the file dialog, "tarvel.dat") and opens it, or shows the
+// error box, logs the two lines and stops. Names are used exactly as given.
+#include <string>
+#include <sys/stat.h>
+
+#include "config/lookup.hpp"
+#include "config/settings.hpp"
+#include "platform/dialogs/dialogs.hpp"
+#include "viewer/startup.hpp"
+
+namespace {
+
+// The dialog's answer is kept for the whole run and never released.
+char* Fn = nullptr;
+
+std::string Ask_for_data_file() {
+    swgopt("USER", "MASK");
+    Fn = dwgfil("Open data file: ", " ", "*.dat");
+    return Cut255(Fn ? Fn : "");
+}
+
+// fopen accepts a directory for reading; its first read would then end the
+// run with the input/output report instead of the error box.
+bool Is_directory(const std::string& name) {
+    struct stat st;
+    return stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+[[noreturn]] void Unreadable_data_file(Run& r, const std::string& name) {
+    const std::string line1 = Cut255("Input file (" + name + ") cannot be read!");
+    const std::string line2 = "Check the configuration file and/or the first command line parameter!";
+    dwgmsg(("Stopped with error!||" + line1 + "|" + line2).c_str());
+    Log_line(r.log, line1);
+    Log_line(r.log, line2);
+    Stopped(r.t, false);
+}
+
+}  // namespace
+
+void Choose_data_file(Run& r) {
+    std::string name = Cut255(r.prm.p[1]);
+    // The key is read only when the command line names no file.
+    if (name.empty()) name = Cut255(Read_input_file_name());
+    if (name.empty() || name == "?") name = Ask_for_data_file();
+    if (name.empty()) name = "tarvel.dat";
+    r.s.Prms[1] = name;
+    if (Is_directory(name) || !Datafile_open(r.W, name)) Unreadable_data_file(r, name);
+}
