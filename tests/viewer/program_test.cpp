@@ -125,9 +125,11 @@ TEST(Program, MissingDataFileLogsTwoLines) {
     EXPECT_FALSE(dir.exists("tarvel.out"));
 }
 
-// Each of these ends with the mode listing in the log and no output file.
+// Each of these ends with the mode listing in the log and no output file; the
+// first is no configuration at all, so the window driver, without a display.
 TEST(Program, ModeListing) {
     const std::string cases[] = {
+        "",
         "[Tarvel]\nGraphGRXDriver = ?\nGraphResolution = ?\n",
         Memory_cfg + "GraphResolution = 640*480\n",
         Memory_cfg + "GraphResolution = 1024x768x8\n",
@@ -135,7 +137,7 @@ TEST(Program, ModeListing) {
     };
     for (const std::string& cfg : cases) {
         Temp_dir dir;
-        dir.write("tarvel.cfg", cfg);
+        if (!cfg.empty()) dir.write("tarvel.cfg", cfg);
         dir.write("sine.dat", Sine_data());
         ASSERT_EQ(Run_program(dir, {"sine.dat"}, "q"), 0) << cfg;
         const std::vector<std::string> log = dir.lines("tarvel.log");
