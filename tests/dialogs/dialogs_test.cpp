@@ -114,6 +114,21 @@ TEST_F(DialogsX, TypedNameAndReturnGiveThatPath) {
     EXPECT_EQ(r.out, "path:" + fs::current_path().string() + "/chosen by hand.dat");
 }
 
+TEST_F(DialogsX, ANonBlankDefaultIsTheFirstSelection) {
+    const std::string def = fs::current_path().string() + "/preset.dat";
+    auto choose_preset = [&def] {
+        char* p = dwgfil(Title, def.c_str(), "*.dat");
+        std::string text = p ? "path:" + std::string(p) : "none";
+        std::free(p);
+        return text;
+    };
+    int rc = -1;
+    Child_result r = Run_dialog(choose_preset, Shell(Focus(Title) + " && xdotool key Return"), &rc);
+    EXPECT_EQ(rc, 0);
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.out, "path:" + def);
+}
+
 TEST_F(DialogsX, ReturnOnADirectoryOpensItAndKeepsTheDialog) {
     fs::create_directory("sub");
     int rc = -1;
