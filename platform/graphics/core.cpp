@@ -142,15 +142,16 @@ int GrSetMode(int mode, int w, int h, int bpp, int, int)
     s.screen.cx1 = s.screen.cy1 = 0;
     s.screen.cx2 = w - 1;
     s.screen.cy2 = h - 1;
-    if (s.driver == Gfx_driver::xwin && !xw_set_mode(w, h)) {
-        drop_mode(s);
-        return 0;
-    }
     s.bpp = bpp;
     s.cells = bpp <= 8 ? 1 << bpp : 0;
     std::memcpy(s.pal, Gr_default_palette, sizeof s.pal);
     std::fill(std::begin(s.taken), std::end(s.taken), false);
     s.dirty = {0, 0, w - 1, h - 1};
+    // The window driver may present the new screen while it maps the window.
+    if (s.driver == Gfx_driver::xwin && !xw_set_mode(w, h)) {
+        drop_mode(s);
+        return 0;
+    }
     return 1;
 }
 
