@@ -1,0 +1,411 @@
+// Bad input, nothing lost: runs of the built program (and of the static one when
+// it is built) in fresh working directories with the memory driver, keys on
+// standard input. Each failure must end with its log line and exit status 0, or
+// with the one-line input/output report and 42; never a signal or a hang.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string Memory_cfg = "[Tarvel]\nGraphGRXDriver = memory\n";
+const std::string Started = "Tarvelonix v2.12a-20080419 has started ...";
+const std::string Stopped_nicely = "Tarvelonix v2.12a-20080419 has stopped nicely.";
+const std::string Too_few = "The number of data is less than two!";
+const std::string F3 = "\x1bOR", F4 = "\x1bOS";
+
+std::vector<std::string> Programs()
+{
+    std::vector<std::string> p{TARVELGX_BIN};
+#ifdef TARVELGX_STATIC_BIN
+    p.push_back(TARVELGX_STATIC_BIN);
+#endif
+    return p;
+}
+
+// A fresh working directory, removed with its files at the end of the test.
+class Work_dir {
+public:
+    Work_dir()
+    {
+        char name[] = "/tmp/tarvel_e2e_XXXXXX";
+        if (mkdtemp(name)) path_ = name;
+    }
+    ~Work_dir()
+    {
+        if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
+    }
+    Work_dir(const Work_dir&) = delete;
+    Work_dir& operator=(const Work_dir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    void write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(file(name), std::ios::binary) << text;
+    }
+    std::string read(const std::string& name) const
+    {
+        std::ifstream in(file(name), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    bool exists(const std::string& name) const
+    {
+        struct stat st;
+        return lstat(file(name).c_str(), &st) == 0;
+    }
+    std::vector<std::string> lines(const std::string& name) const
+    {
+        std::istringstream in(read(name));
+        std::vector<std::string> out;
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    }
+
+private:
+    std::string path_;
+};
+
+struct Outcome {
+    int status = -1;   // exit status, -1 when the program died of a signal
+    int signal = 0;
+    std::string err;   // what it wrote on standard error
+};
+
+std::ostream& operator<<(std::ostream& os, const Outcome& o)
+{
+    return os << "status " << o.status << ", signal " << o.signal << ", stderr: " << o.err;
+}
+
+// One run in dir: the keys on standard input, whose end reads as "q". A run
+// longer than seconds dies of SIGALRM, so a hang fails instead of blocking.
+Outcome Run_in(const std::string& program, const Work_dir& dir, const std::vector<std::string>& args,
+            const std::string& keys, unsigned seconds = 60)
+{
+    Outcome o;
+    const std::string err_file = dir.path() + ".stderr";
+    int fds[2];
+    if (pipe(fds) != 0) return o;
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[1]);
+        dup2(fds[0], 0);
+        close(fds[0]);
+        int null = open("/dev/null", O_WRONLY);
+        int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(null, 1);
+        dup2(err, 2);
+        if (chdir(dir.path().c_str()) != 0) _exit(126);
+        unsetenv("DISPLAY");
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        alarm(seconds);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(fds[0]);
+    signal(SIGPIPE, SIG_IGN);
+    if (!keys.empty()) (void)!write(fds[1], keys.data(), keys.size());
+    close(fds[1]);
+    int st = 0;
+    if (pid > 0 && waitpid(pid, &st, 0) == pid) {
+        if (WIFEXITED(st)) o.status = WEXITSTATUS(st);
+        if (WIFSIGNALED(st)) o.signal = WTERMSIG(st);
+    }
+    std::ifstream in(err_file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    o.err = ss.str();
+    std::remove(err_file.c_str());
+    return o;
+}
+
+std::string Sine_data(int n, double step = 0.1)
+{
+    std::string text;
+    char line[64];
+    for (int i = 0; i < n; ++i) {
+        std::snprintf(line, sizeof line, "%.6f %.6f\n", i * step, std::sin(i * step) + ((i * 37) % 11 - 5) * 0.02);
+        text += line;
+    }
+    return text;
+}
+
+std::string Allocated(const std::string& table)
+{
+    const std::string head = "Allocating " + table + " ";
+    return head + std::string(38 - head.size(), '.') + "successful.";
+}
+
+std::vector<std::string> Normal_log(int n)
+{
+    const std::string N = std::to_string(n);
+    return {Started,
+            Allocated("X[1.." + N + ",1..1]"),
+            Allocated("Y[1.." + N + ",1..1]"),
+            Allocated("D[1.." + N + ",1..1]"),
+            Allocated("A[0.." + N + ",0..4]"),
+            Allocated("R[0.." + N + ",0..6]"),
+            "Sorting ...",
+            Stopped_nicely};
+}
+
+int Count_lines(const std::string& text)
+{
+    int n = 0;
+    for (char c : text) n += c == '\n';
+    return n;
+}
+
+class BadInput : public ::testing::TestWithParam<std::string> {
+protected:
+    const std::string& program() const { return GetParam(); }
+    // The case's directory: the memory driver's configuration plus keys, and the data.
+    void Prepare(const std::string& keys, const std::string& data)
+    {
+        dir.write("tarvel.cfg", Memory_cfg + keys);
+        dir.write("data.dat", data);
+    }
+    Work_dir dir;
+};
+
+}  // namespace
+
+TEST_P(BadInput, MissingDataFileLogsTwoLines)
+{
+    Prepare("", "");
+    Outcome o = Run_in(program(), dir, {"nothere.dat"}, "q");
+    EXPECT_EQ(o.status, 0) << o;
+    const std::vector<std::string> want{Started, "Input file (nothere.dat) cannot be read!",
+                                        "Check the configuration file and/or the first command line parameter!"};
+    EXPECT_EQ(dir.lines("tarvel.log"), want);
+}
+
+// A data file that gives no point, or one: the check for two points.
+TEST_P(BadInput, FilesWithoutTwoPointsStopAtTheCheck)
+{
+    const std::string cases[] = {"", "   \n\t\t\n\r\n  \n", std::string(4096, ' '), "nan nan\ninf 1\n",
+                                 "1 2\n", "x y\n1 2 3\n# 3 4\n"};
+    for (const std::string& data : cases) {
+        Work_dir d;
+        d.write("tarvel.cfg", Memory_cfg);
+        d.write("data.dat", data);
+        Outcome o = Run_in(program(), d, {"data.dat"}, "q");
+        EXPECT_EQ(o.status, 0) << o << " data: " << data;
+        std::vector<std::string> log = d.lines("tarvel.log");
+        ASSERT_EQ(log.size(), 7u) << data;
+        EXPECT_EQ(log.back(), Too_few) << data;
+        EXPECT_FALSE(d.exists("tarvel.out"));
+    }
+}
+
+// Random bytes, and a soup of number characters: any stop of the catalogue
+// with status 0, never a signal or a hang.
+TEST_P(BadInput, BinaryAndGarbledDataEndCleanly)
+{
+    const std::string soup = "0123456789.eE+-   \t\n\r\n";
+    for (unsigned seed = 1; seed <= 6; seed++) {
+        std::mt19937 gen(seed);
+        std::string data(size_t(20000 + seed * 5000), '\0');
+        for (char& c : data) c = seed % 2 ? char(gen() & 0xFF) : soup[gen() % soup.size()];
+        Work_dir d;
+        d.write("tarvel.cfg", Memory_cfg);
+        d.write("data.dat", data);
+        Outcome o = Run_in(program(), d, {"data.dat"}, "5x" + F3 + "-`q");
+        EXPECT_EQ(o.status, 0) << o << " seed " << seed;
+        EXPECT_EQ(o.err, "") << "seed " << seed;
+        std::vector<std::string> log = d.lines("tarvel.log");
+        ASSERT_FALSE(log.empty()) << "seed " << seed;
+        const std::string& last = log.back();
+        EXPECT_TRUE(last == Too_few || last == Stopped_nicely || last.starts_with("Duplicated independent value at ") ||
+                    last.ends_with(" iterations are not enough!"))
+            << "seed " << seed << ": " << last;
+    }
+}
+
+TEST_P(BadInput, HugeDataFileRunsNormally)
+{
+    const int n = 200000;
+    Prepare("", Sine_data(n, 0.001));
+    Outcome o = Run_in(program(), dir, {"data.dat"}, "5" + F3 + "q", 300);
+    EXPECT_EQ(o.status, 0) << o;
+    EXPECT_EQ(dir.lines("tarvel.log"), Normal_log(n));
+    EXPECT_GT(Count_lines(dir.read("tarvel.out")), n);
+    EXPECT_EQ(Count_lines(dir.read("tarvel.cal")), 4);   // three head lines and the row
+}
+
+// Lines of thousands of characters: long tokens count by their first 30 bytes,
+// columns past the examined ones and long blank runs are passed over.
+TEST_P(BadInput, LongLinesRunNormally)
+{
+    std::string data;
+    for (int i = 0; i < 50; i++) {
+        data += std::string(3000, ' ') + std::to_string(i) + "\t" + std::to_string(i % 7) + ".5";
+        data += " " + std::string(5000, '7') + " " + std::string(4000, 'z') + "\r\n";
+        data += std::string(6000, '\t') + "\n";
+    }
+    // Tokens of thousands of bytes are read from their first 30 only.
+    data += "50." + std::string(10000, '0') + "1 1.25" + std::string(8000, '0') + "9\n";
+    Prepare("", data);
+    Outcome o = Run_in(program(), dir, {"data.dat"}, "5q");
+    EXPECT_EQ(o.status, 0) << o;
+    EXPECT_EQ(dir.lines("tarvel.log"), Normal_log(51));
+}
+
+// Points from 0 to 49 and one at 1e30: the curve sampling shrinks its step by
+// the steepness on screen, about 1e33 here, and would take some 1e36 samples
+// (a run that never ends, its output file growing without bound). Enabled once
+// the sampling bounds its step.
+TEST_P(BadInput, DISABLED_HugeSpreadOfXEndsInBoundedTime)
+{
+    std::string data;
+    for (int i = 0; i < 50; i++) data += std::to_string(i) + " " + std::to_string(i % 7) + ".5\n";
+    data += "1e30 1\n";
+    Prepare("", data);
+    Outcome o = Run_in(program(), dir, {"data.dat"}, "q", 60);
+    EXPECT_EQ(o.status, 0) << o;
+    EXPECT_EQ(dir.lines("tarvel.log"), Normal_log(51));
+}
+
+// Values at the ends of the extended range, and tokens that are no numbers.
+TEST_P(BadInput, ExtremeValuesEndWithoutCrashOrHang)
+{
+    auto column = [](auto f) {
+        std::string text;
+        for (int i = 1; i <= 30; i++) text += f(i) + "\n";
+        return text;
+    };
+    const std::string cases[] = {
+        column([](int i) { return std::to_string(i) + (i % 2 ? " 1e4000" : " -1e4000"); }),
+        column([](int i) { return std::to_string(i) + " " + std::to_string(i % 5) + "e-4000"; }),
+        column([](int i) { return std::to_string(i) + "e4000 " + std::to_string(i % 3); }),
+        column([](int i) { return std::to_string(i) + "e-4000 " + std::to_string(i % 3); }),
+        column([](int i) { return std::to_string(i) + "e-4000 1e4000"; }),
+        column([](int i) { return (i % 2 ? "-" : "") + std::to_string(i) + "e4900 " + std::to_string(i) + "e-4900"; }),
+        column([](int i) { return std::to_string(i) + " 1 1e-4000"; }),
+        column([](int i) { return std::to_string(i) + " 1 1e4000"; }),
+        column([](int i) { return std::to_string(i) + " " + std::to_string(i) + " 0"; }),
+        column([](int i) { return std::to_string(i) + (i % 3 ? " nan" : " 2") + "\nnan " + std::to_string(i); }),
+        column([](int i) { return std::to_string(i) + " 1e5000 1e-5000 NaN Inf -inf"; }),
+    };
+    const std::string keys = "5" + F3 + "x\x1b[A\x1b[C`X-9" + F3 + "q";
+    int k = 0;
+    for (const std::string& data : cases) {
+        Work_dir d;
+        d.write("tarvel.cfg", Memory_cfg + "ColumnError = 3\n");
+        d.write("data.dat", data);
+        Outcome o = Run_in(program(), d, {"data.dat"}, keys, 60);
+        EXPECT_EQ(o.status, 0) << o << " case " << k;
+        EXPECT_EQ(o.err, "") << "case " << k;
+        std::vector<std::string> log = d.lines("tarvel.log");
+        ASSERT_FALSE(log.empty()) << "case " << k;
+        const std::string& last = log.back();
+        EXPECT_TRUE(last == Stopped_nicely || last == Too_few || last.ends_with(" iterations are not enough!"))
+            << "case " << k << ": " << last;
+        k++;
+    }
+}
+
+// /proc/self/mem opens for reading, but reading its start fails.
+TEST_P(BadInput, UnreadableConfigurationIsTheIoReport)
+{
+    ASSERT_EQ(symlink("/proc/self/mem", dir.file("tarvel.cfg").c_str()), 0);
+    dir.write("data.dat", Sine_data(20));
+    Outcome o = Run_in(program(), dir, {"data.dat"}, "q");
+    EXPECT_EQ(o.status, 42) << o;
+    EXPECT_EQ(Count_lines(o.err), 1) << o.err;
+    EXPECT_NE(o.err.find("tarvel.cfg"), std::string::npos) << o.err;
+    EXPECT_FALSE(dir.exists("tarvel.log"));
+}
+
+// A directory named tarvel.cfg is skipped: the keys come from the file named
+// after the program, the second candidate.
+TEST_P(BadInput, DirectoryNamedLikeTheConfigurationIsSkipped)
+{
+    ASSERT_EQ(mkdir(dir.file("tarvel.cfg").c_str(), 0755), 0);
+    std::string name = program().substr(program().rfind('/') + 1);
+    dir.write(name.substr(0, name.find('.')) + ".cfg", Memory_cfg);
+    dir.write("data.dat", Sine_data(20));
+    Outcome o = Run_in(program(), dir, {"data.dat"}, "q");
+    EXPECT_EQ(o.status, 0) << o;
+    EXPECT_EQ(dir.lines("tarvel.log"), Normal_log(20));
+}
+
+// 20 MB read anew at every lookup: long lines, comments, other sections.
+TEST_P(BadInput, HugeConfigurationRunsNormally)
+{
+    std::string cfg = Memory_cfg;
+    cfg.reserve(21u << 20);
+    const std::string filler[] = {"# " + std::string(1000, 'c') + "\n", "Other" + std::string(300, 'K') + " = 1\n",
+                                  std::string(700, ' ') + "\n", "LongKey = " + std::string(4000, 'v') + "\n"};
+    for (int i = 0; cfg.size() < (20u << 20); i++) cfg += filler[i % 4];
+    cfg += "[Other]\nGraphGRXDriver = nothing\n";
+    dir.write("tarvel.cfg", cfg);
+    dir.write("data.dat", Sine_data(20));
+    Outcome o = Run_in(program(), dir, {"data.dat"}, "5q", 300);
+    EXPECT_EQ(o.status, 0) << o;
+    EXPECT_EQ(dir.lines("tarvel.log"), Normal_log(20));
+}
+
+// A file the run cannot write: the one-line report naming it, status 42, and
+// the log kept as far as it had come.
+TEST_P(BadInput, UnwritableResultFilesAreTheIoReport)
+{
+    struct Case {
+        std::string keys, input, file;
+        bool log_made;
+    };
+    const Case cases[] = {
+        {"OutputFileName = nodir/out.txt\n", "q", "nodir/out.txt", true},
+        {"OutputFileName = /dev/full\n", "q", "/dev/full", true},
+        {"CalcDataFileName = nodir/calc.txt\n", F3 + "q", "nodir/calc.txt", true},
+        {"CalcDataFileName = /dev/full\n", F3 + "q", "/dev/full", true},
+        {"LogFileName = /dev/full\n", "q", "/dev/full", false},
+        {"LogFileName = nodir/run.log\n", "q", "nodir/run.log", false},
+    };
+    for (const Case& c : cases) {
+        Work_dir d;
+        d.write("tarvel.cfg", Memory_cfg + c.keys);
+        d.write("data.dat", Sine_data(20));
+        Outcome o = Run_in(program(), d, {"data.dat"}, c.input);
+        EXPECT_EQ(o.status, 42) << o << " keys " << c.keys;
+        EXPECT_EQ(Count_lines(o.err), 1) << o.err;
+        EXPECT_NE(o.err.find(c.file), std::string::npos) << o.err;
+        if (!c.log_made) {
+            EXPECT_FALSE(d.exists("tarvel.log")) << c.keys;
+            continue;
+        }
+        std::vector<std::string> log = d.lines("tarvel.log");
+        std::vector<std::string> want = Normal_log(20);
+        want.pop_back();   // no stop line: the report ends the run
+        EXPECT_EQ(log, want) << c.keys;
+    }
+}
+
+TEST_P(BadInput, ImageInMissingDirectoryStopsWithItsLogLine)
+{
+    Prepare("ImageBaseFileName = no_such_dir_e2e/img\n", Sine_data(20));
+    Outcome o = Run_in(program(), dir, {"data.dat"}, F4 + "q");
+    EXPECT_EQ(o.status, 0) << o;
+    std::vector<std::string> want = Normal_log(20);
+    want.back() = "The image file creating has failed!";
+    EXPECT_EQ(dir.lines("tarvel.log"), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, BadInput, ::testing::ValuesIn(Programs()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.index == 0 ? std::string("dynamic") : std::string("static");
+                         });
