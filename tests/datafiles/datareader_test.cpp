@@ -8,15 +8,18 @@
 #include <sstream>
 #include <vector>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "datafiles/numtext.hpp"
 
 namespace {
 
+// Test programs run side by side under ctest: names carry the process id.
 std::string temp_name(const char* base)
 {
-    return testing::TempDir() + "datareader_test_" + base;
+    return testing::TempDir() + "datareader_test_" + std::to_string(getpid()) + "_" + base;
 }
 
 std::string read_file(const std::string& name)

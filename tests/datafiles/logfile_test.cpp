@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "datafiles/iofail.hpp"
@@ -19,9 +21,10 @@ std::string read_file(const std::string& name)
     return s.str();
 }
 
+// Test programs run side by side under ctest: names carry the process id.
 std::string temp_name(const char* base)
 {
-    return testing::TempDir() + "logfile_test_" + base;
+    return testing::TempDir() + "logfile_test_" + std::to_string(getpid()) + "_" + base;
 }
 
 TEST(Logfile, CreateEmptiesAndEveryWriteReachesTheFile)

@@ -117,7 +117,7 @@ protected:
 
     Shot shot()
     {
-        std::string path = testing::TempDir() + "xwin_shot.xwd";
+        std::string path = testing::TempDir() + "xwin_shot_" + std::to_string(getpid()) + ".xwd";
         run("xwd -silent -id " + std::to_string(win) + " -out " + path);
         return read_xwd(path);
     }
@@ -381,7 +381,7 @@ TEST(Xwin16Test, ScreenshotAtSixteenBits)
     GrMouseEvent e;
     GrMouseGetEventT(0, &e, 0);
     std::string id = run("xdotool search --name '^tarvelgx sixteen$'");
-    std::string path = testing::TempDir() + "xwin_shot16.xwd";
+    std::string path = testing::TempDir() + "xwin_shot16_" + std::to_string(getpid()) + ".xwd";
     run("xwd -silent -id " + std::to_string(std::strtoul(id.c_str(), nullptr, 10)) + " -out " + path);
     Shot s = read_xwd(path);
     const GrContext* c = GrScreenContext();
