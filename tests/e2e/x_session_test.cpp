@@ -1,0 +1,193 @@
+// A user's session with each of the two programs under a private X server,
+// driven with xdotool: smoothing keys, zooms, pan, cursor keys and a click,
+// two calc rows, an image and the quit key; then the files the session leaves.
+// Every step waits for its effect (a new picture, a calc row, the image file)
+// before the next input, since the program drops input that arrives while it
+// waits for the release of the last key.
+#include <gtest/gtest.h>
+#include <png.h>
+#include "tests/e2e/x_run.hpp"
+#include "tests/support/xvfb.hpp"
+
+using namespace xe2e;
+
+namespace {
+
+struct Image {
+    bool ok = false;
+    unsigned width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+Image Decode_png(const std::string& path) {
+    Image im;
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return im;
+    png.format = PNG_FORMAT_RGB;
+    im.rgb.resize(PNG_IMAGE_SIZE(png));
+    im.ok = png_image_finish_read(&png, nullptr, im.rgb.data(), 0, nullptr) != 0;
+    im.width = png.width;
+    im.height = png.height;
+    png_image_free(&png);
+    return im;
+}
+
+struct Session {
+    int status = -3;
+    std::string log, out, cal, first_out, out_after_5, child;
+    Image png;
+    bool steps_ok = false;
+    std::string failed_step;
+    bool ctrl_left_acts_as_f1 = false;
+};
+
+// One step: the keys, then the wait for a new picture, which it returns (empty
+// when none came).
+std::string Picture_step(Pixels& px, unsigned long w, const std::string& keys) {
+    const std::string before = px.grab(w);
+    Key(w, keys);
+    return px.changed_from(w, before) ? px.grab(w) : std::string();
+}
+
+bool Calc_rows_reach(const Scratch& dir, size_t lines) {
+    return Wait_for([&] { return Lines_of(dir.read("tarvel.cal")).size() >= lines; });
+}
+
+// Runs the session with a copy of the program in a fresh directory. Returns
+// with steps_ok false at the first step whose effect does not show.
+Session Run_session(const std::string& program) {
+    Session s;
+    Xvfb x("1024x768x24");
+    if (!x.ok()) return s;
+    Scratch dir;
+    dir.write("tarvel.cfg", "[Tarvel]\n");
+    dir.write("sine.dat", Sine_data());
+    Child run(dir, dir.copy_program(program), {"sine.dat"});
+    Pixels px;
+    const unsigned long w = Find_window("^" + Version + "$");
+    auto finish = [&] {
+        s.status = run.finish(s.steps_ok ? 20000 : 0);
+        s.log = dir.read("tarvel.log");
+        s.out = dir.read("tarvel.out");
+        s.cal = dir.read("tarvel.cal");
+        s.child = dir.read("child.txt");
+        s.png = Decode_png(dir.file("tarve000.png"));
+        return s;
+    };
+    s.failed_step = "start";
+    if (w == 0 || !Wait_for([&] { return Output_complete(dir); }) || !px.settle(w)) return finish();
+    s.first_out = dir.read("tarvel.out");
+
+    std::string after_f1;
+    for (const char* keys : {"5", "minus", "x", "X", "b", "Left", "F1", "F2", "ctrl+Left"}) {
+        s.failed_step = keys;
+        const std::string after = Picture_step(px, w, keys);
+        if (after.empty()) return finish();
+        if (s.failed_step == "5") s.out_after_5 = dir.read("tarvel.out");
+        if (s.failed_step == "F1") after_f1 = after;
+        if (s.failed_step == "ctrl+Left") s.ctrl_left_acts_as_f1 = after == after_f1;
+    }
+    // A left click in the graph box, left of the cursor line's first place.
+    s.failed_step = "click";
+    const std::string before = px.grab(w);
+    Xdo("mousemove --window " + std::to_string(w) + " 60 200 click 1");
+    if (!px.changed_from(w, before)) return finish();
+    s.failed_step = "F3";
+    Key(w, "F3");
+    if (!Calc_rows_reach(dir, 4)) return finish();
+    Key(w, "F3");
+    if (!Calc_rows_reach(dir, 5)) return finish();
+    s.failed_step = "F4";
+    Key(w, "F4");
+    if (!Wait_for([&] { return Decode_png(dir.file("tarve000.png")).ok; })) return finish();
+    Key(w, "q");
+    s.failed_step.clear();
+    s.steps_ok = true;
+    return finish();
+}
+
+std::string Allocated(const std::string& table) {
+    const std::string head = "Allocating " + table + " ";
+    return head + std::string(38 - head.size(), '.') + "successful.";
+}
+
+void Check_session(const Session& s) {
+    ASSERT_TRUE(s.steps_ok) << "no effect of the step " << s.failed_step << "; program output:\n"
+                            << s.child;
+    EXPECT_EQ(s.status, 0);
+    // F2 then Ctrl-Left: the line and read-out are back as after F1, pixel for
+    // pixel (the strip under the line is restored exactly).
+    EXPECT_TRUE(s.ctrl_left_acts_as_f1);
+    const std::vector<std::string> log = {
+        Version + " has started ...",
+        Allocated("X[1..40,1..1]"), Allocated("Y[1..40,1..1]"), Allocated("D[1..40,1..1]"),
+        Allocated("A[0..40,0..4]"), Allocated("R[0..40,0..6]"),
+        "Sorting ...",
+        Version + " has stopped nicely.",
+    };
+    EXPECT_EQ(Lines_of(s.log), log);
+    EXPECT_EQ(s.log.back(), '\n');
+
+    // "5" rewrote the output file; "-" took back exactly its factor.
+    const std::vector<std::string> out = Lines_of(s.out);
+    ASSERT_GT(out.size(), 40u);
+    EXPECT_EQ(out[0], Version + " calculated the followings:");
+    EXPECT_EQ(out[1], "Task: sine.dat x1 y2 r0 e0 .");
+    EXPECT_NE(s.out.back(), '\n');
+    EXPECT_NE(s.out_after_5, s.first_out);
+    EXPECT_EQ(s.out, s.first_out);
+
+    // Two requests without a move between them: the same row twice.
+    const std::vector<std::string> cal = Lines_of(s.cal);
+    ASSERT_EQ(cal.size(), 5u);
+    EXPECT_EQ(cal[0], Version + " calculated the next user required values ");
+    EXPECT_EQ(cal[1], "(with the \"sine.dat x1 y2 r0 e0 \" parameters):");
+    std::string head;
+    for (const char* label : {"  X", "  Y", "  Der1", "  Der2", "  Der3", "  Int"})
+        head += (label + std::string(14, ' ')).substr(0, 14);
+    EXPECT_EQ(cal[2], head);
+    EXPECT_EQ(cal[3].size(), 83u);
+    EXPECT_EQ(cal[3], cal[4]);
+    EXPECT_EQ(s.cal.back(), '\n');
+
+    // The frame of the graph at 640 x 480.
+    EXPECT_TRUE(s.png.ok);
+    EXPECT_EQ(s.png.width, 638u);
+    EXPECT_EQ(s.png.height, 464u);
+}
+
+std::vector<std::string> Programs() {
+    std::vector<std::string> p{TARVELGX_BIN};
+#ifdef TARVELGX_STATIC_BIN
+    p.push_back(TARVELGX_STATIC_BIN);
+#endif
+    return p;
+}
+
+class Xsession : public testing::TestWithParam<std::string> {};
+
+}  // namespace
+
+TEST_P(Xsession, ScriptedSessionLeavesItsFiles) { Check_session(Run_session(GetParam())); }
+
+INSTANTIATE_TEST_SUITE_P(Programs, Xsession, testing::ValuesIn(Programs()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return info.index == 0 ? std::string("shared") : std::string("static");
+                         });
+
+// The statically linked program gives the same files, byte for byte, and the
+// same image.
+TEST(Xprograms, SameSessionSameFiles) {
+#ifndef TARVELGX_STATIC_BIN
+    GTEST_SKIP() << "no statically linked program in this build";
+#else
+    const Session shared = Run_session(TARVELGX_BIN);
+    const Session fixed = Run_session(TARVELGX_STATIC_BIN);
+    ASSERT_TRUE(shared.steps_ok && fixed.steps_ok);
+    EXPECT_EQ(shared.log, fixed.log);
+    EXPECT_EQ(shared.out, fixed.out);
+    EXPECT_EQ(shared.cal, fixed.cal);
+    EXPECT_TRUE(shared.png.ok && shared.png.rgb == fixed.png.rgb);
+#endif
+}
