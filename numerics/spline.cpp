@@ -4,16 +4,18 @@
 // residual sum F of the curve is within N/10000 of N. Every iteration solves
 // the five-band system M(p) u = A[., 0] over the inner knots; Ssphelp then
 // builds the per-knot cubics and the running integral from p, u and v.
-// The order of the operations below is kept exactly: the results are compared
-// bit for bit between runs, and the loop bounds over inner knots use Nm.
+// Every operation is done in the order of Reinsch's steps, so that the tables
+// come out the same to the last bit however the sweeps are arranged; the loops
+// over inner knots and intervals run to Nm.
 // A fit allocates nothing: it works only in A and R.
 #include "numerics/spline.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// The seven work columns of one row of R.
+// The seven work columns of R by name.
 struct Work {
     Workmatrix& R;
     long double& r(int i) { return R(i, 0); }   // set-up, reciprocal pivots, then w
@@ -31,6 +33,20 @@ enum { Rhs = 0, Band0 = 1, Band1 = 2, Band2 = 3 };
 enum { Ca = 0, Cb = 1, Cc = 2, Cd = 3, Cint = 4 };
 
 long double Delta(const Datamatrix& X, int i) { return X[i + 1] - X[i]; }
+
+// The sweeps are bound by the latency of their recurrences (a division on the
+// forward one), which leaves the loads of the coming rows too little time to
+// arrive from memory: ask for them this many rows ahead. Two prefetches 64
+// bytes apart per row cover every cache line, since a row is at most 128 bytes.
+constexpr int Ahead = 16;
+
+template <int C>
+void Prefetch_row(const Bandmatrix<C>& m, int i) {
+    static_assert(C * sizeof(long double) <= 128);
+    const char* p = reinterpret_cast<const char*>(m.row(i));
+    __builtin_prefetch(p);
+    __builtin_prefetch(p + 64);
+}
 
 void Clear_ends(int N, Coefmatrix& A, Workmatrix& R) {
     for (int row : {0, 1, N}) {
@@ -63,6 +79,8 @@ void Set_up(const Datamatrix& X, const Datamatrix& Y, const Datamatrix& D, Coefm
 void Forward_sweep(const Coefmatrix& A, Work w, long double p, int Nm) {
     long double f = 0, g = 0, h = 0;
     for (int i = 2; i <= Nm; i++) {
+        Prefetch_row(A, std::min(i + Ahead, Nm));
+        Prefetch_row(w.R, std::min(i + Ahead, Nm));
         w.r1(i - 1) = f * w.r(i - 1);
         w.r2(i - 2) = g * w.r(i - 2);
         w.r(i) = 1.0L / (p * A(i, Band0) + w.t(i) - f * w.r1(i - 1) - g * w.r2(i - 2));
@@ -75,13 +93,17 @@ void Forward_sweep(const Coefmatrix& A, Work w, long double p, int Nm) {
 
 void Back_substitution(Work w, int Nm) {
     if (Nm >= 2) w.u(Nm) = w.r(Nm) * w.u(Nm) - w.r1(Nm) * w.u(Nm + 1);
-    for (int i = Nm - 1; i >= 2; i--)
+    for (int i = Nm - 1; i >= 2; i--) {
+        Prefetch_row(w.R, std::max(i - Ahead, 0));
         w.u(i) = w.r(i) * w.u(i) - w.r1(i) * w.u(i + 1) - w.r2(i) * w.u(i + 2);
+    }
 }
 
 // One step of the correction sweep at knot j: w_j into r[j], after q has taken
-// w_j^2 times the reciprocal pivot still held there.
-void Correct(Work w, int j, long double tau, long double tau_prev, long double& q) {
+// w_j^2 times the reciprocal pivot still held there. Forced inline: a call
+// would send q through memory on every knot.
+[[gnu::always_inline]] inline void Correct(Work w, int j, long double tau, long double tau_prev,
+                                           long double& q) {
     long double wj = tau - tau_prev - w.r1(j - 1) * w.r(j - 1) - w.r2(j - 2) * w.r(j - 2);
     q = q + wj * wj * w.r(j);
     w.r(j) = wj;
@@ -96,11 +118,12 @@ struct Sweep_sums {
 // one pass over the knots; the correction at knot j needs v[j+1], so it runs
 // one knot behind. q and w are needed only when the convergence tests fail,
 // but computing them anyway changes no result: nothing reads r before the
-// next forward sweep rewrites it. One pass instead of two halves the memory
-// traffic of these sweeps.
+// next forward sweep rewrites it. The fit spends much of its time waiting for
+// memory, and this saves one pass over R per iteration.
 Sweep_sums Slope_and_correction(int N, const Datamatrix& X, const Datamatrix& D, Work w, int Nm) {
     long double e = 0, q = 0, sigma_prev = 0, sigma = 0, tau_prev = 0;
     for (int i = 1; i <= Nm; i++) {
+        Prefetch_row(w.R, std::min(i + Ahead, Nm));
         sigma = (w.u(i + 1) - w.u(i)) / Delta(X, i);
         w.v(i) = (sigma - sigma_prev) * D[i] * D[i];
         e = e + w.v(i) * (sigma - sigma_prev);
