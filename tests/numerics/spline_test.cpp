@@ -20,8 +20,12 @@ long double Residual_sum(const Tables& t) {
     return F;
 }
 
+// Bit for bit, over the 10 bytes of an extended real (not its padding).
 bool Same_rows(const Coefmatrix& a, const Coefmatrix& b, int rows) {
-    return std::memcmp(a.row(0), b.row(0), sizeof(long double) * 5 * std::size_t(rows + 1)) == 0;
+    for (int i = 0; i <= rows; i++)
+        for (int j = 0; j < 5; j++)
+            if (std::memcmp(&a(i, j), &b(i, j), 10) != 0) return false;
+    return true;
 }
 
 void Expect_rows_untouched(const Tables& t) {
