@@ -184,14 +184,18 @@ protected:
 
 }  // namespace
 
-TEST_P(BadInput, MissingDataFileLogsTwoLines)
+// A name that names nothing, or a directory: the two lines of the error box.
+TEST_P(BadInput, DataFileThatCannotBeOpenedLogsTwoLines)
 {
     Prepare("", "");
-    Outcome o = Run_in(program(), dir, {"nothere.dat"}, "q");
-    EXPECT_EQ(o.status, 0) << o;
-    const std::vector<std::string> want{Started, "Input file (nothere.dat) cannot be read!",
-                                        "Check the configuration file and/or the first command line parameter!"};
-    EXPECT_EQ(dir.lines("tarvel.log"), want);
+    ASSERT_EQ(mkdir(dir.file("adir.dat").c_str(), 0755), 0);
+    for (const std::string name : {"nothere.dat", "adir.dat"}) {
+        Outcome o = Run_in(program(), dir, {name}, "q");
+        EXPECT_EQ(o.status, 0) << o;
+        const std::vector<std::string> want{Started, "Input file (" + name + ") cannot be read!",
+                                            "Check the configuration file and/or the first command line parameter!"};
+        EXPECT_EQ(dir.lines("tarvel.log"), want);
+    }
 }
 
 // A data file that gives no point, or one: the check for two points.
@@ -319,8 +323,9 @@ TEST_P(BadInput, ExtremeValuesEndWithoutCrashOrHang)
     }
 }
 
-// /proc/self/mem opens for reading, but reading its start fails.
-TEST_P(BadInput, UnreadableConfigurationIsTheIoReport)
+// /proc/self/mem opens for reading, but reading its start fails: as the
+// configuration, before the log exists; as the data file, after its start line.
+TEST_P(BadInput, UnreadableFilesAreTheIoReport)
 {
     ASSERT_EQ(symlink("/proc/self/mem", dir.file("tarvel.cfg").c_str()), 0);
     dir.write("data.dat", Sine_data(20));
@@ -329,6 +334,15 @@ TEST_P(BadInput, UnreadableConfigurationIsTheIoReport)
     EXPECT_EQ(Count_lines(o.err), 1) << o.err;
     EXPECT_NE(o.err.find("tarvel.cfg"), std::string::npos) << o.err;
     EXPECT_FALSE(dir.exists("tarvel.log"));
+
+    Work_dir d;
+    d.write("tarvel.cfg", Memory_cfg);
+    ASSERT_EQ(symlink("/proc/self/mem", d.file("mem.dat").c_str()), 0);
+    o = Run_in(program(), d, {"mem.dat"}, "q");
+    EXPECT_EQ(o.status, 42) << o;
+    EXPECT_EQ(Count_lines(o.err), 1) << o.err;
+    EXPECT_NE(o.err.find("mem.dat"), std::string::npos) << o.err;
+    EXPECT_EQ(d.lines("tarvel.log"), std::vector<std::string>{Started});
 }
 
 // A directory named tarvel.cfg is skipped: the keys come from the file named
