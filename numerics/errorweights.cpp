@@ -68,6 +68,7 @@ void Error_floor(Tables& t, int Id, long double& Yi, long double& Ya) {
 }
 
 void Local_slope_errors(Tables& t, int K) {
+    // Below 1 the windows would hold one point or none: no slope to take.
     if (K < 1) return;
     long double S = 0;
     for (int i = 1; i <= t.N; i++) S = S + t.D[i];
