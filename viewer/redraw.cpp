@@ -29,10 +29,14 @@ void Draw_points(const Run& r) {
 
 // The step to the next sample: Dif where the curve is flat on the screen,
 // shorter where it is steep. A step that is not a finite positive number
-// (all y equal, a slope that is not a number) falls back to Dif.
+// (all y equal, a slope that is not a number) falls back to Dif. Steps shorter
+// than a thousandth of Dif (a few thousandths of a pixel) show nothing more,
+// but where the screen slope is enormous they would make a pass endless.
 long double Curve_step(const View& v, long double slope) {
     long double step = v.Dif / (1.0L + std::fabs(slope) * v.Xd / v.Yd);
-    return std::isfinite(step) && step > 0 ? step : v.Dif;
+    if (!(std::isfinite(step) && step > 0)) return v.Dif;
+    const long double least = v.Dif * 0.001L;
+    return step < least ? least : step;
 }
 
 // Samples from X[1] to exactly one last sample at X[N]; writes a curve row per

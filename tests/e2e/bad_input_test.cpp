@@ -271,9 +271,9 @@ TEST_P(BadInput, LongLinesRunNormally)
 
 // Points from 0 to 49 and one at 1e30: the curve sampling shrinks its step by
 // the steepness on screen, about 1e33 here, and would take some 1e36 samples
-// (a run that never ends, its output file growing without bound). Enabled once
-// the sampling bounds its step.
-TEST_P(BadInput, DISABLED_HugeSpreadOfXEndsInBoundedTime)
+// (a run that never ends, its output file growing without bound) without the
+// least step of the sampling.
+TEST_P(BadInput, HugeSpreadOfXEndsInBoundedTime)
 {
     std::string data;
     for (int i = 0; i < 50; i++) data += std::to_string(i) + " " + std::to_string(i % 7) + ".5\n";
