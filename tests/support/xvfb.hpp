@@ -10,24 +10,11 @@
 
 class Xvfb {
 public:
+    // Servers started side by side can race for the same display number; the
+    // loser exits at once, and another try takes the next free number.
     explicit Xvfb(const char* screen = "1024x768x24") {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen,
-                   "-nolisten", "tcp", "-noreset", (char*)nullptr);
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string num;
-        char ch;
-        while (read(fds[0], &ch, 1) == 1 && ch != '\n') num += ch;
-        close(fds[0]);
-        if (num.empty()) return;
-        display_ = ":" + num;
+        for (int attempt = 0; attempt < 5 && display_.empty(); attempt++) start(screen);
+        if (display_.empty()) return;
         old_ = getenv("DISPLAY") ? getenv("DISPLAY") : "";
         setenv("DISPLAY", display_.c_str(), 1);
     }
@@ -47,6 +34,30 @@ public:
     const std::string& display() const { return display_; }
 
 private:
+    void start(const char* screen) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen,
+                   "-nolisten", "tcp", "-noreset", (char*)nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string num;
+        char ch;
+        while (read(fds[0], &ch, 1) == 1 && ch != '\n') num += ch;
+        close(fds[0]);
+        if (num.empty()) {
+            waitpid(pid_, nullptr, 0);
+            pid_ = -1;
+            return;
+        }
+        display_ = ":" + num;
+    }
+
     pid_t pid_ = -1;
     std::string display_, old_;
 };
