@@ -9,7 +9,7 @@ using namespace xe2e;
 
 namespace {
 
-class Xpaths : public testing::Test {
+class Xpaths : public testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(x.ok());
@@ -22,17 +22,17 @@ protected:
 }  // namespace
 
 // The path is typed over the selection field's text and Return takes it.
-TEST_F(Xpaths, FileDialogChoosesTheDataFile) {
+TEST_P(Xpaths, FileDialogChoosesTheDataFile) {
     dir.write("tarvel.cfg", "[Tarvel]\n");
-    Child run(dir, TARVELGX_BIN, {});
-    const unsigned long box = Find_window("^Open data file: $", true);
+    Child run(dir, GetParam(), {});
+    const unsigned long box = Find_window(run, "^Open data file: $", true);
     ASSERT_NE(box, 0u) << dir.read("child.txt");
     Xdo("windowfocus --sync " + std::to_string(box));
     Xdo("key ctrl+slash");   // select all: what is typed replaces it
     Xdo("type '" + dir.file("sine.dat") + "'");
     Xdo("key Return");
-    const unsigned long w = Find_window("^" + Version + "$");
-    ASSERT_NE(w, 0u);
+    const unsigned long w = Find_window(run, "^" + Version + "$");
+    ASSERT_NE(w, 0u) << "exit status " << run.finish(0) << ", output:\n" << dir.read("child.txt");
     ASSERT_TRUE(Wait_for([&] { return Output_complete(dir); }));
     Key(w, "q");
     ASSERT_EQ(run.finish(), 0);
@@ -44,15 +44,15 @@ TEST_F(Xpaths, FileDialogChoosesTheDataFile) {
     EXPECT_EQ(Lines_of(dir.read("tarvel.out"))[1], "Task: " + dir.file("sine.dat") + " x1 y2 r0 e0 .");
 }
 
-TEST_F(Xpaths, ErrorBoxForAMissingDataFile) {
+TEST_P(Xpaths, ErrorBoxForAMissingDataFile) {
     dir.write("tarvel.cfg", "[Tarvel]\n");
-    Child run(dir, TARVELGX_BIN, {"nosuch.dat"});
-    const unsigned long box = Find_window("^tarvelgx$", true);
+    Child run(dir, GetParam(), {"nosuch.dat"});
+    const unsigned long box = Find_window(run, "^tarvelgx$", true);
     ASSERT_NE(box, 0u) << dir.read("child.txt");
     // The box holds the run until it is closed.
     EXPECT_EQ(Lines_of(dir.read("tarvel.log")).size(), 1u);
     Key(box, "Return");
-    ASSERT_EQ(run.finish(), 0);
+    ASSERT_EQ(run.finish(), 0) << dir.read("child.txt");
     const std::vector<std::string> log = {
         Version + " has started ...",
         "Input file (nosuch.dat) cannot be read!",
@@ -62,9 +62,9 @@ TEST_F(Xpaths, ErrorBoxForAMissingDataFile) {
     EXPECT_FALSE(dir.exists("tarvel.out"));
 }
 
-TEST_F(Xpaths, MalformedResolutionListsTheModes) {
+TEST_P(Xpaths, MalformedResolutionListsTheModes) {
     dir.write("tarvel.cfg", "[Tarvel]\nGraphResolution = 640*480\n");
-    Child run(dir, TARVELGX_BIN, {"sine.dat"});
+    Child run(dir, GetParam(), {"sine.dat"});
     ASSERT_EQ(run.finish(), 0);
     const std::string log = dir.read("tarvel.log");
     EXPECT_NE(log.find("\nThe required graphic mode cannot be initialized. Supported graphic modes for\n"),
@@ -74,3 +74,5 @@ TEST_F(Xpaths, MalformedResolutionListsTheModes) {
     EXPECT_EQ(log.substr(log.size() - last.size()), last);
     EXPECT_FALSE(dir.exists("tarvel.out"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, Xpaths, testing::ValuesIn(Programs()), Program_name);

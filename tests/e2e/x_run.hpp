@@ -2,6 +2,7 @@
 // as a child process with a time limit, xdotool commands and a look at the
 // window's pixels, all against the private X server of tests/support/xvfb.hpp.
 #pragma once
+#include <gtest/gtest.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <chrono>
@@ -109,17 +110,22 @@ public:
 
     // The exit status; -1 for a signal, -2 when it had not ended in time.
     int finish(int timeout_ms = 20000) {
-        int st = 0;
-        const bool ended = Wait_for([&] { return waitpid(pid_, &st, WNOHANG) == pid_; }, timeout_ms);
-        if (!ended) return -2;
-        done_ = true;
-        return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        Wait_for([&] { return !running(); }, timeout_ms);
+        return done_ ? status_ : -2;
     }
-    bool running() { return !done_ && waitpid(pid_, nullptr, WNOHANG) == 0; }
+    bool running() {
+        int st = 0;
+        if (!done_ && waitpid(pid_, &st, WNOHANG) == pid_) {
+            done_ = true;
+            status_ = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        }
+        return !done_;
+    }
 
 private:
     pid_t pid_ = -1;
     bool done_ = false;
+    int status_ = -2;
 };
 
 // Runs a command with a shell; its standard output without the trailing line end.
@@ -139,11 +145,16 @@ inline void Xdo(const std::string& args) {
     (void)!std::system(("xdotool " + args + " >/dev/null 2>&1").c_str());
 }
 
-// The first window whose name matches the pattern, waited for at most 20 s; 0 when none.
-inline unsigned long Find_window(const std::string& pattern, bool visible_only = false) {
-    const std::string id =
-        Shell("timeout 20 xdotool search --sync " + std::string(visible_only ? "--onlyvisible " : "") +
-              "--name '" + pattern + "' 2>/dev/null | head -n 1");
+// The first window of the running program whose name matches the pattern,
+// waited for at most 20 s; 0 when none came or the program ended.
+inline unsigned long Find_window(Child& run, const std::string& pattern, bool visible_only = false) {
+    const std::string command = "xdotool search " + std::string(visible_only ? "--onlyvisible " : "") +
+                                "--name '" + pattern + "' 2>/dev/null | head -n 1";
+    std::string id;
+    Wait_for([&] {
+        id = Shell(command);
+        return !id.empty() || !run.running();
+    });
     return id.empty() ? 0 : std::stoul(id);
 }
 
@@ -193,6 +204,20 @@ private:
     static int Ignore(Display*, XErrorEvent*) { return 0; }
     Display* dpy_;
 };
+
+// Both programs: the one on shared libraries and, when this build has it, the
+// statically linked one.
+inline std::vector<std::string> Programs() {
+    std::vector<std::string> p{TARVELGX_BIN};
+#ifdef TARVELGX_STATIC_BIN
+    p.push_back(TARVELGX_STATIC_BIN);
+#endif
+    return p;
+}
+
+inline std::string Program_name(const testing::TestParamInfo<std::string>& info) {
+    return info.index == 0 ? "shared" : "static";
+}
 
 // 40 noisy points of a sine, x from 0 to 3.9.
 inline std::string Sine_data() {

@@ -65,7 +65,7 @@ Session Run_session(const std::string& program) {
     dir.write("sine.dat", Sine_data());
     Child run(dir, dir.copy_program(program), {"sine.dat"});
     Pixels px;
-    const unsigned long w = Find_window("^" + Version + "$");
+    const unsigned long w = Find_window(run, "^" + Version + "$");
     auto finish = [&] {
         s.status = run.finish(s.steps_ok ? 20000 : 0);
         s.log = dir.read("tarvel.log");
@@ -157,24 +157,13 @@ void Check_session(const Session& s) {
     EXPECT_EQ(s.png.height, 464u);
 }
 
-std::vector<std::string> Programs() {
-    std::vector<std::string> p{TARVELGX_BIN};
-#ifdef TARVELGX_STATIC_BIN
-    p.push_back(TARVELGX_STATIC_BIN);
-#endif
-    return p;
-}
-
 class Xsession : public testing::TestWithParam<std::string> {};
 
 }  // namespace
 
 TEST_P(Xsession, ScriptedSessionLeavesItsFiles) { Check_session(Run_session(GetParam())); }
 
-INSTANTIATE_TEST_SUITE_P(Programs, Xsession, testing::ValuesIn(Programs()),
-                         [](const testing::TestParamInfo<std::string>& info) {
-                             return info.index == 0 ? std::string("shared") : std::string("static");
-                         });
+INSTANTIATE_TEST_SUITE_P(Programs, Xsession, testing::ValuesIn(Programs()), Program_name);
 
 // The statically linked program gives the same files, byte for byte, and the
 // same image.
@@ -189,5 +178,14 @@ TEST(Xprograms, SameSessionSameFiles) {
     EXPECT_EQ(shared.out, fixed.out);
     EXPECT_EQ(shared.cal, fixed.cal);
     EXPECT_TRUE(shared.png.ok && shared.png.rgb == fixed.png.rgb);
+#endif
+}
+
+TEST(Xprograms, StaticProgramNeedsNoSharedLibrary) {
+#ifndef TARVELGX_STATIC_BIN
+    GTEST_SKIP() << "no statically linked program in this build";
+#else
+    EXPECT_NE(Shell("ldd '" TARVELGX_STATIC_BIN "' 2>&1").find("not a dynamic executable"),
+              std::string::npos);
 #endif
 }
