@@ -203,9 +203,12 @@ int find_cell(const Gfx_state& s, uint32_t rgb, bool taken)
     return -1;
 }
 
-int first_free_cell(const Gfx_state& s)
+// New colours fill the palette from the top: programs use the low cells by
+// number (0 to 15 at 8 bits without allocating them), so those keep showing
+// the default palette as long as there is room above.
+int last_free_cell(const Gfx_state& s)
 {
-    for (int i = 0; i < s.cells; ++i)
+    for (int i = s.cells - 1; i >= 0; --i)
         if (!s.taken[i])
             return i;
     return -1;
@@ -246,33 +249,31 @@ GrColor pack(int bpp, int r, int g, int b)
     return r << 16 | g << 8 | b;
 }
 
-// A cell already showing the colour is shared, so that allocating the default
-// palette's own colours never repaints a cell that shows another one.
-GrColor alloc_cell(Gfx_state& s, int r, int g, int b)
+// A cell already showing the colour is taken as it is (an allocated one is
+// shared), so that allocating the default palette's own colours never repaints
+// a cell. With no cell free, full < 0 gives the nearest cell, else cell full
+// is set to the colour.
+GrColor alloc_cell(Gfx_state& s, int r, int g, int b, int full)
 {
     uint32_t rgb = uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
     int i = find_cell(s, rgb, true);
     if (i < 0 && (i = find_cell(s, rgb, false)) >= 0)
         s.taken[i] = true;
-    if (i < 0 && (i = first_free_cell(s)) >= 0)
+    if (i < 0 && (i = last_free_cell(s)) >= 0)
         set_cell(s, i, r, g, b);
+    if (i < 0 && full >= 0)
+        set_cell(s, i = full, r, g, b);
     if (i < 0)
         i = nearest_cell(s, r, g, b);
     return i;
 }
 
-GrColor extreme(int v, int fallback_cell)
+GrColor extreme(int v, int full_cell)
 {
     Gfx_state& s = gfx_state();
     if (s.bpp == 0 || s.bpp > 8)
         return gfx_value(pack(s.bpp, v, v, v));
-    uint32_t rgb = uint32_t(v) * 0x010101u;
-    int i = find_cell(s, rgb, true);
-    if (i < 0 && (i = first_free_cell(s)) < 0)
-        i = fallback_cell;
-    if (rgb_of_cell(s, i) != rgb || !s.taken[i])
-        set_cell(s, i, v, v, v);
-    return i;
+    return alloc_cell(s, v, v, v, full_cell);
 }
 
 }   // namespace
@@ -285,7 +286,7 @@ GrColor GrAllocColor(int r, int g, int b)
     b = std::clamp(b, 0, 255);
     if (s.bpp == 0 || s.bpp > 8)
         return gfx_value(pack(s.bpp, r, g, b));
-    return alloc_cell(s, r, g, b);
+    return alloc_cell(s, r, g, b, -1);
 }
 
 GrColor GrWhite() { return extreme(255, gfx_state().cells - 1); }

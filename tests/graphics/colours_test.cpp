@@ -26,21 +26,26 @@ TEST(Palette, DefaultPaletteTellingRows)
         EXPECT_EQ(c256(r.i), r.rgb) << r.i;
 }
 
-TEST(Palette, AllocationInOrderSharingAndNearest)
+TEST(Palette, AllocationFromTheTopSharingAndNearest)
 {
     memory_screen(8, 8, 4);
     // Unallocated cells show the default palette.
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(Gr_rgb(i), c256(i));
-    EXPECT_EQ(GrAllocColor(10, 20, 30), 0);
-    EXPECT_EQ(GrAllocColor(40, 50, 60), 1);
-    EXPECT_EQ(GrAllocColor(10, 20, 30), 0);   // an allocated colour is shared
-    EXPECT_EQ(Gr_rgb(1), rgb(40, 50, 60));
+    EXPECT_EQ(GrAllocColor(10, 20, 30), 15);
+    EXPECT_EQ(GrAllocColor(40, 50, 60), 14);
+    EXPECT_EQ(GrAllocColor(10, 20, 30), 15);   // an allocated colour is shared
+    EXPECT_EQ(Gr_rgb(14), rgb(40, 50, 60));
     EXPECT_EQ(GrAllocColor(252, 84, 84), 12);   // a free cell that shows it already
-    for (int i = 2; i < 16; ++i)
-        if (i != 12)
-            GrAllocColor(i, 100 + i, 200);
-    EXPECT_EQ(GrAllocColor(11, 112, 199), 11);   // no cell left: the nearest
+    EXPECT_EQ(Gr_rgb(1), c256(1));
+    GrColor near = -1;
+    for (int i = 0; i < 13; ++i) {
+        GrColor c = GrAllocColor(i, 100 + i, 200);
+        if (i == 11)
+            near = c;
+    }
+    EXPECT_EQ(GrAllocColor(11, 111, 199), near);   // no cell left: the nearest
+    EXPECT_EQ(Gr_rgb(near), rgb(11, 111, 200));
 }
 
 TEST(Palette, ProgramPaletteFillShowsTheDefaultColours)
@@ -69,11 +74,21 @@ TEST(Palette, WhiteAndBlack)
     EXPECT_EQ(GrWhite(), 1);
 
     memory_screen(8, 8, 4);
-    GrAllocColor(1, 2, 3);
-    EXPECT_EQ(GrWhite(), 1);   // the next free cell
-    EXPECT_EQ(GrBlack(), 2);
-    EXPECT_EQ(Gr_rgb(2), 0u);
-    EXPECT_EQ(GrBlack(), 2);
+    EXPECT_EQ(GrAllocColor(1, 2, 3), 15);
+    EXPECT_EQ(GrWhite(), 14);   // the highest free cell
+    EXPECT_EQ(GrBlack(), 0);    // a cell that shows black already
+    EXPECT_EQ(Gr_rgb(0), 0u);
+    EXPECT_EQ(GrWhite(), 14);
+
+    // At 8 bits the program uses the values 0 to 15 without allocating them:
+    // white and black after its palette fill leave them as they show.
+    memory_screen(8, 8, 8);
+    for (int i = 16; i < 256; ++i)
+        GrAllocColor(Gr_default_palette[i][0], Gr_default_palette[i][1], Gr_default_palette[i][2]);
+    EXPECT_EQ(Gr_rgb(GrWhite()), 0xffffffu);
+    EXPECT_EQ(Gr_rgb(GrBlack()), 0u);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(Gr_rgb(i), c256(i)) << i;
 
     struct Packed { int bpp; GrColor white; };
     for (Packed p : {Packed{15, 0x7fff}, Packed{16, 0xffff}, Packed{24, 0xffffff},
