@@ -63,7 +63,9 @@ void Main_program(Run& r) {
     View_setup(r.v, r.t);                               // 27
     Read_output_name(r.s);                              // 28
     r.out.name = r.s.out_name;
-    Read_colours(r.s, r.Col256, GrWhite(), GrBlack());  // 29
+    const bool mono = r.s.Ibit <= 2;                    // 29: white and black only
+    Read_colours(r.s, r.Col256, mono ? GrWhite() : 0,   // where they are defaults
+                 mono ? GrBlack() : 0);
     Read_sizes(r.s, GrMaxX());
     Screen_layout(r);                                   // 30, 31, 32: Ci = ' '
     Main_loop(r);
