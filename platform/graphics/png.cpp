@@ -73,6 +73,10 @@ int GrSaveContextToPng(GrContext* c, const char* filename)
     } catch (const std::bad_alloc&) {
         return 1;
     }
+    // Saving blocks the program; what it drew just before (its status text)
+    // is shown while the file is written.
+    if (gfx_state().driver == Gfx_driver::xwin)
+        xw_present();
     bool created = false;
     FILE* f = open_output(filename, created);
     if (!f)
