@@ -21,10 +21,14 @@ std::string read_file(const std::string& name)
     return s.str();
 }
 
-// Test programs run side by side under ctest: names carry the process id.
+// Test programs run side by side under ctest: names carry the id of the
+// test program, taken once, so that a death test's child writes where its
+// parent reads.
+const std::string Process_tag = std::to_string(getpid());
+
 std::string temp_name(const char* base)
 {
-    return testing::TempDir() + "logfile_test_" + std::to_string(getpid()) + "_" + base;
+    return testing::TempDir() + "logfile_test_" + Process_tag + "_" + base;
 }
 
 TEST(Logfile, CreateEmptiesAndEveryWriteReachesTheFile)
