@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/dialogs/dialogs.hpp"
+#include "tests/support/xtools.hpp"
 #include "tests/support/xvfb.hpp"
 
 namespace {
@@ -76,12 +77,6 @@ std::function<int()> Shell(const std::string& script) {
     return [script] { return std::system(script.c_str()); };
 }
 
-// Shell prefix: waits for the visible window titled `name`, focuses it, and
-// leaves its id in $w.
-std::string Focus(const std::string& name) {
-    return "w=$(timeout 20 xdotool search --sync --onlyvisible --name '^" + name +
-           "$' | head -n 1) && [ -n \"$w\" ] && xdotool windowfocus --sync $w && sleep 0.3";
-}
 
 class DialogsX : public ::testing::Test {
 protected:
@@ -107,7 +102,7 @@ Xvfb* DialogsX::x_ = nullptr;
 // after it is the file chosen.
 TEST_F(DialogsX, TypedNameAndReturnGiveThatPath) {
     int rc = -1;
-    Child_result r = Run_dialog(Choose, Shell(Focus(Title) + " && xdotool type 'chosen by hand.dat'"
+    Child_result r = Run_dialog(Choose, Shell(Focus_window(Title) + " && xdotool type 'chosen by hand.dat'"
                                               " && xdotool key Return"), &rc);
     EXPECT_EQ(rc, 0);
     ASSERT_TRUE(r.exited);
@@ -123,7 +118,7 @@ TEST_F(DialogsX, ANonBlankDefaultIsTheFirstSelection) {
         return text;
     };
     int rc = -1;
-    Child_result r = Run_dialog(choose_preset, Shell(Focus(Title) + " && xdotool key Return"), &rc);
+    Child_result r = Run_dialog(choose_preset, Shell(Focus_window(Title) + " && xdotool key Return"), &rc);
     EXPECT_EQ(rc, 0);
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.out, "path:" + def);
@@ -132,7 +127,7 @@ TEST_F(DialogsX, ANonBlankDefaultIsTheFirstSelection) {
 TEST_F(DialogsX, ReturnOnADirectoryOpensItAndKeepsTheDialog) {
     fs::create_directory("sub");
     int rc = -1;
-    Child_result r = Run_dialog(Choose, Shell(Focus(Title) + " && xdotool type 'sub' && xdotool key Return"
+    Child_result r = Run_dialog(Choose, Shell(Focus_window(Title) + " && xdotool type 'sub' && xdotool key Return"
                                               " && sleep 0.3 && xdotool type 'b.dat'"
                                               " && xdotool key Return"), &rc);
     EXPECT_EQ(rc, 0);
@@ -143,7 +138,7 @@ TEST_F(DialogsX, ReturnOnADirectoryOpensItAndKeepsTheDialog) {
 TEST_F(DialogsX, CancelGivesNone) {
     // Escape is the cancel key of a Motif dialog.
     int rc = -1;
-    Child_result r = Run_dialog(Choose, Shell(Focus(Title) + " && xdotool key Escape"), &rc);
+    Child_result r = Run_dialog(Choose, Shell(Focus_window(Title) + " && xdotool key Escape"), &rc);
     EXPECT_EQ(rc, 0);
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.out, "none");
@@ -186,8 +181,8 @@ TEST_F(DialogsX, MessageBoxShowsAndClosesWithReturnThenAFileDialogOpens) {
         return "closed " + Choose();
     };
     int rc = -1;
-    Child_result r = Run_dialog(both, Shell(Focus("tarvelgx") + " && xdotool key Return && " +
-                                                Focus(Title) + " && xdotool key Escape"), &rc);
+    Child_result r = Run_dialog(both, Shell(Focus_window("tarvelgx") + " && xdotool key Return && " +
+                                                Focus_window(Title) + " && xdotool key Escape"), &rc);
     EXPECT_EQ(rc, 0);
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.out, "closed none");

@@ -19,6 +19,7 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+#include "tests/support/xtools.hpp"
 
 namespace xe2e {
 
@@ -127,18 +128,6 @@ private:
     bool done_ = false;
     int status_ = -2;
 };
-
-// Runs a command with a shell; its standard output without the trailing line end.
-inline std::string Shell(const std::string& command) {
-    std::string out;
-    if (FILE* f = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (fgets(buf, sizeof buf, f)) out += buf;
-        pclose(f);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-}
 
 // xdotool on the private display; errors (a window that has just closed) are ignored.
 inline void Xdo(const std::string& args) {

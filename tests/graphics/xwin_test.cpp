@@ -14,65 +14,10 @@
 #include <vector>
 
 #include "platform/graphics/grx.hpp"
+#include "tests/support/xtools.hpp"
 #include "tests/support/xvfb.hpp"
 
 namespace {
-
-std::string run(const std::string& cmd)
-{
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
-
-// A screenshot of one window as 0xRRGGBB values, row after row.
-struct Shot {
-    int w = 0, h = 0;
-    std::vector<uint32_t> rgb;
-};
-
-uint32_t be32(const std::vector<unsigned char>& b, size_t at)
-{
-    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
-}
-
-// Reads an XWD file of a TrueColor ZPixmap (the only kind Xvfb gives here).
-Shot read_xwd(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    std::vector<unsigned char> b((std::istreambuf_iterator<char>(f)), {});
-    Shot s;
-    if (b.size() < 100) return s;
-    uint32_t header = be32(b, 0), width = be32(b, 16), height = be32(b, 20);
-    uint32_t byte_order = be32(b, 28), bpp = be32(b, 44), line = be32(b, 48);
-    uint32_t masks[3] = {be32(b, 56), be32(b, 60), be32(b, 64)}, ncolors = be32(b, 76);
-    size_t data = header + size_t(ncolors) * 12;
-    if (b.size() < data + size_t(line) * height || (bpp != 32 && bpp != 16)) return s;
-    s.w = int(width);
-    s.h = int(height);
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x) {
-            size_t at = data + size_t(y) * line + x * (bpp / 8);
-            uint32_t v = 0;
-            for (uint32_t k = 0; k < bpp / 8; ++k) {
-                uint32_t byte = b[at + k];
-                v |= byte_order == 0 ? byte << (8 * k) : byte << (bpp - 8 - 8 * k);
-            }
-            uint32_t out = 0;
-            for (uint32_t m : masks) {   // scale each channel to 8 bits
-                int shift = __builtin_ctz(m), bits = __builtin_popcount(m);
-                uint32_t c = (v & m) >> shift;
-                out = out << 8 | (c * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1);
-            }
-            s.rgb.push_back(out);
-        }
-    return s;
-}
 
 class XwinTest : public ::testing::Test {
 protected:
@@ -91,7 +36,7 @@ protected:
         ASSERT_NE(GrSetDriver("xwin"), 0);
         ASSERT_NE(GrSetMode(26, w, h, bpp, 0, 0), 0);
         GrSetWindowTitle(title);
-        std::string id = run(std::string("xdotool search --name '^") + title + "$'");
+        std::string id = Shell(std::string("xdotool search --name '^") + title + "$'");
         win = std::strtoul(id.c_str(), nullptr, 10);
         ASSERT_NE(win, 0ul) << "no window titled " << title;
         GrMouseEvent e;
@@ -100,7 +45,7 @@ protected:
 
     std::string xdotool(const std::string& args)
     {
-        return run("xdotool " + args + " 2>&1");
+        return Shell("xdotool " + args + " 2>&1");
     }
 
     // The keys that arrive through the event call, in order, until n of them.
@@ -115,16 +60,14 @@ protected:
         return keys;
     }
 
-    Shot shot()
+    Window_shot shot()
     {
-        std::string path = testing::TempDir() + "xwin_shot_" + std::to_string(getpid()) + ".xwd";
-        run("xwd -silent -id " + std::to_string(win) + " -out " + path);
-        return read_xwd(path);
+        return Xwd_shot(std::to_string(win));
     }
 
     // Every pixel of the screenshot shows the screen context's colour, within
     // the precision of channels of bits_per_channel bits.
-    void expect_shows_screen(const Shot& s, int tolerance)
+    void expect_shows_screen(const Window_shot& s, int tolerance)
     {
         const GrContext* c = GrScreenContext();
         ASSERT_EQ(s.w, c->w);
@@ -182,7 +125,7 @@ TEST_F(XwinTest, WindowHasTheTitleTheSizeAndAFixedSize)
     GrSetWindowTitle("tarvelgx title test \xe9");
     EXPECT_NE(xdotool("getwindowgeometry " + std::to_string(win)).find("Geometry: 320x200"),
               std::string::npos);
-    std::string props = run("xprop -id " + std::to_string(win) + " WM_NORMAL_HINTS _NET_WM_NAME WM_PROTOCOLS");
+    std::string props = Shell("xprop -id " + std::to_string(win) + " WM_NORMAL_HINTS _NET_WM_NAME WM_PROTOCOLS");
     EXPECT_NE(props.find("minimum size: 320 by 200"), std::string::npos) << props;
     EXPECT_NE(props.find("maximum size: 320 by 200"), std::string::npos) << props;
     EXPECT_NE(props.find("_NET_WM_NAME(UTF8_STRING) = \"tarvelgx title test \xc3\xa9\""),
@@ -324,7 +267,7 @@ TEST_F(XwinTest, ScreenshotShowsTheScreenContext)
     expect_shows_screen(shot(), 0);
     // Drawing reaches the window only when the program waits for input.
     GrBox(0, 0, 239, 119, GrAllocColor(255, 255, 0));
-    Shot before = shot();
+    Window_shot before = shot();
     ASSERT_FALSE(before.rgb.empty());
     EXPECT_EQ(before.rgb[0], 0xFFFFFFu);
     present();
@@ -360,7 +303,7 @@ TEST_F(XwinTest, CursorCanBeBuiltAndShown)
     // An X error would end the process on the next round trip.
     GrMouseEvent e;
     GrMouseGetEventT(0x9f, &e, 0);
-    std::string props = run("xprop -id " + std::to_string(win) + " WM_NAME");
+    std::string props = Shell("xprop -id " + std::to_string(win) + " WM_NAME");
     EXPECT_NE(props.find("tarvelgx cursor"), std::string::npos);
     GrMouseUnInit();
 }
@@ -380,10 +323,8 @@ TEST(Xwin16Test, ScreenshotAtSixteenBits)
     GrBox(121, 0, 159, 89, GrAllocColor(200, 100, 50));
     GrMouseEvent e;
     GrMouseGetEventT(0, &e, 0);
-    std::string id = run("xdotool search --name '^tarvelgx sixteen$'");
-    std::string path = testing::TempDir() + "xwin_shot16_" + std::to_string(getpid()) + ".xwd";
-    run("xwd -silent -id " + std::to_string(std::strtoul(id.c_str(), nullptr, 10)) + " -out " + path);
-    Shot s = read_xwd(path);
+    std::string id = Shell("xdotool search --name '^tarvelgx sixteen$'");
+    Window_shot s = Xwd_shot(std::to_string(std::strtoul(id.c_str(), nullptr, 10)));
     const GrContext* c = GrScreenContext();
     ASSERT_EQ(s.w, c->w);
     ASSERT_EQ(s.h, c->h);

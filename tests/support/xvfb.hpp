@@ -1,19 +1,22 @@
-// A private X server for window tests: Xvfb on a free display number, chosen by
-// the server itself (-displayfd). DISPLAY points at it while the object lives.
+// A private X server for window tests: Xvfb on a free display number. DISPLAY
+// points at it while the object lives.
 #pragma once
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
 class Xvfb {
 public:
-    // Servers started side by side can race for the same display number; the
-    // loser exits at once, and another try takes the next free number.
+    // Servers that pick their own number (-displayfd) race when many start side
+    // by side. Each test program starts at a number of its own instead; a number
+    // that is taken makes the server exit at once, and the next one is tried.
     explicit Xvfb(const char* screen = "1024x768x24") {
-        for (int attempt = 0; attempt < 5 && display_.empty(); attempt++) start(screen);
+        const int first = 100 + int(getpid() % 800) * 5;
+        for (int n = first; n < first + 40 && display_.empty(); n++) start(screen, n);
         if (display_.empty()) return;
         old_ = getenv("DISPLAY") ? getenv("DISPLAY") : "";
         setenv("DISPLAY", display_.c_str(), 1);
@@ -34,15 +37,17 @@ public:
     const std::string& display() const { return display_; }
 
 private:
-    void start(const char* screen) {
+    void start(const char* screen, int number) {
         int fds[2];
         if (pipe(fds) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
             close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen,
-                   "-nolisten", "tcp", "-noreset", (char*)nullptr);
+            std::string fd = std::to_string(fds[1]), display = ":" + std::to_string(number);
+            int null = open("/dev/null", O_WRONLY);   // "already active" for a taken number
+            if (null >= 0) dup2(null, 2);
+            execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
+                   screen, "-nolisten", "tcp", "-noreset", (char*)nullptr);
             _exit(127);
         }
         close(fds[1]);

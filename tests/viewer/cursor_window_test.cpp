@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include "datafiles/numtext.hpp"
+#include "tests/support/xtools.hpp"
 #include "tests/support/xvfb.hpp"
 #include "tests/viewer/program_run.hpp"
 #include "viewer/layout.hpp"
@@ -47,66 +48,18 @@ struct First_view {
     }
 };
 
-std::string Output_of(const std::string& command) {
-    std::string out;
-    if (FILE* f = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (fgets(buf, sizeof buf, f)) out += buf;
-        pclose(f);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-}
-
 void Xdotool(const std::string& args) { std::system(("xdotool " + args).c_str()); }
-
-// The window's pixels as xwd dumps them (32 bits a pixel on a depth-24 Xvfb).
-struct Window_image {
-    int w = 0, h = 0;
-    std::vector<uint32_t> px;
-    uint32_t at(int x, int y) const { return px[std::size_t(y) * w + x]; }
-};
-
-uint32_t Be32(const std::string& s, std::size_t at) {
-    return uint32_t(uint8_t(s[at])) << 24 | uint32_t(uint8_t(s[at + 1])) << 16 |
-           uint32_t(uint8_t(s[at + 2])) << 8 | uint32_t(uint8_t(s[at + 3]));
-}
-
-Window_image Dump(const std::string& window) {
-    Window_image img;
-    std::string raw;
-    if (FILE* f = popen(("xwd -silent -id " + window).c_str(), "r")) {
-        char buf[65536];
-        for (std::size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) raw.append(buf, n);
-        pclose(f);
-    }
-    if (raw.size() < 100) return img;
-    const uint32_t header = Be32(raw, 0), width = Be32(raw, 16), height = Be32(raw, 20);
-    const uint32_t msb_first = Be32(raw, 28), bpp = Be32(raw, 44), line = Be32(raw, 48);
-    const uint32_t colours = Be32(raw, 76);
-    const std::size_t data = header + std::size_t(colours) * 12;
-    if (bpp != 32 || raw.size() < data + std::size_t(line) * height) return img;
-    img.w = int(width);
-    img.h = int(height);
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x) {
-            std::size_t at = data + std::size_t(y) * line + x * 4;
-            uint32_t le = uint32_t(uint8_t(raw[at])) | uint32_t(uint8_t(raw[at + 1])) << 8 |
-                          uint32_t(uint8_t(raw[at + 2])) << 16 | uint32_t(uint8_t(raw[at + 3])) << 24;
-            img.px.push_back(msb_first ? __builtin_bswap32(le) : le);
-        }
-    return img;
-}
 
 // Pixels other than the background at the right end of the status line, where
 // the pointer read-out ends (Xmax 637, status rows 450 .. 465 at 640 x 480).
 int Pointer_text_pixels(const std::string& window) {
-    Window_image img = Dump(window);
+    const Window_shot img = Xwd_shot(window);
     if (img.w < 640 || img.h < 480) return -1;
-    const uint32_t bg = img.at(0, 0);
+    auto at = [&img](int x, int y) { return img.rgb[std::size_t(y) * img.w + x]; };
+    const uint32_t bg = at(0, 0);
     int n = 0;
     for (int y = 450; y <= 465; ++y)
-        for (int x = 560; x <= 637; ++x) n += img.at(x, y) != bg;
+        for (int x = 560; x <= 637; ++x) n += at(x, y) != bg;
     return n;
 }
 
@@ -125,7 +78,7 @@ TEST(CursorWindow, ClicksMoveTheLineRightButtonWritesPointerShows) {
     Program p(dir, {"pts.dat"}, true);
     std::string window;
     ASSERT_TRUE(Program::wait_for([&] {
-        window = Output_of("xdotool search --name 'Tarvelonix' 2>/dev/null | head -n 1");
+        window = Shell("xdotool search --name 'Tarvelonix' 2>/dev/null | head -n 1");
         return !window.empty();
     }));
     ASSERT_TRUE(Program::wait_for([&] { return dir.exists("tarvel.out"); }));

@@ -17,6 +17,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/xtools.hpp"
 #include "tests/support/xvfb.hpp"
 #include "viewer/startup.hpp"
 
@@ -179,10 +180,6 @@ protected:
         close(fds[0]);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    static std::string Focus(const std::string& title) {
-        return "w=$(timeout 20 xdotool search --sync --onlyvisible --name '^" + title +
-               "$' | head -n 1) && [ -n \"$w\" ] && xdotool windowfocus --sync $w && sleep 0.3";
-    }
     Xvfb x_;
 };
 
@@ -193,7 +190,7 @@ TEST_F(Choice_x, QuestionMarkOpensTheDialogAndTheTypedNameIsOpened) {
     r_.prm.p[1] = "?";
     std::string name;
     int rc = -1;
-    EXPECT_EQ(Run_choice(Focus("Open data file: ") + " && xdotool type picked.dat && xdotool key Return",
+    EXPECT_EQ(Run_choice(Focus_window("Open data file: ") + " && xdotool type picked.dat && xdotool key Return",
                          name, rc), 3);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(name, fs::current_path().string() + "/picked.dat");
@@ -203,7 +200,7 @@ TEST_F(Choice_x, CancelFallsBackToTarvelDat) {
     Write_file("tarvel.dat", "t\n");
     std::string name;
     int rc = -1;
-    EXPECT_EQ(Run_choice(Focus("Open data file: ") + " && xdotool key Escape", name, rc), 3);
+    EXPECT_EQ(Run_choice(Focus_window("Open data file: ") + " && xdotool key Escape", name, rc), 3);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(name, "tarvel.dat");
 }
@@ -212,7 +209,7 @@ TEST_F(Choice_x, TheErrorBoxClosesWithReturnThenTheLinesAreLogged) {
     r_.prm.p[1] = "missing.dat";
     std::string name;
     int rc = -1;
-    EXPECT_EQ(Run_choice(Focus("tarvelgx") + " && xdotool key Return", name, rc), 0);
+    EXPECT_EQ(Run_choice(Focus_window("tarvelgx") + " && xdotool key Return", name, rc), 0);
     EXPECT_EQ(rc, 0);
     const std::vector<std::string> log = Lines_of("tarvel.log");
     ASSERT_EQ(log.size(), 3u);

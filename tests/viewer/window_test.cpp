@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
+#include "tests/support/xtools.hpp"
 #include "tests/support/xvfb.hpp"
 #include "tests/viewer/program_run.hpp"
 #include "viewer/layout.hpp"
@@ -41,22 +42,11 @@ std::array<Clickrange, 28> Label_ranges() {
     return lc;
 }
 
-std::string Output_of(const std::string& command) {
-    std::string out;
-    if (FILE* f = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (fgets(buf, sizeof buf, f)) out += buf;
-        pclose(f);
-    }
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-}
-
 // The program's window, once it has its title.
 std::string Find_window() {
     std::string id;
     Program::wait_for([&] {
-        id = Output_of("xdotool search --name 'Tarvelonix' 2>/dev/null | head -n 1");
+        id = Shell("xdotool search --name 'Tarvelonix' 2>/dev/null | head -n 1");
         return !id.empty();
     });
     return id;

@@ -1,0 +1,74 @@
+// Shell and screenshot helpers for window tests: a command's output, and a
+// window's pixels as xwd dumps them (TrueColor ZPixmap of 16 or 32 bits).
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Runs a command with a shell; its standard output without trailing blanks and line ends.
+inline std::string Shell(const std::string& command) {
+    std::string out;
+    if (FILE* f = popen(command.c_str(), "r")) {
+        char buf[4096];
+        for (std::size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+        pclose(f);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+// Shell prefix: waits for the visible window titled exactly title, gives it
+// the focus, and leaves its id in $w. A window that has just been mapped may
+// refuse the focus for a moment, so the focus is asked for until it is taken.
+inline std::string Focus_window(const std::string& title) {
+    return "w=$(timeout 20 xdotool search --sync --onlyvisible --name '^" + title +
+           "$' | head -n 1) && [ -n \"$w\" ] && for i in $(seq 100); do "
+           "xdotool windowfocus --sync $w 2>/dev/null && break; sleep 0.1; done && sleep 0.3";
+}
+
+struct Window_shot {
+    int w = 0, h = 0;
+    std::vector<uint32_t> rgb;   // 0xRRGGBB, row after row
+};
+
+// The pixels of the window with the X id window (decimal or hex text); empty
+// when xwd gives nothing readable.
+inline Window_shot Xwd_shot(const std::string& window) {
+    std::string b;
+    if (FILE* f = popen(("xwd -silent -id " + window).c_str(), "r")) {
+        char buf[65536];
+        for (std::size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) b.append(buf, n);
+        pclose(f);
+    }
+    auto be32 = [&b](std::size_t at) {
+        return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
+               uint32_t(uint8_t(b[at + 2])) << 8 | uint32_t(uint8_t(b[at + 3]));
+    };
+    Window_shot s;
+    if (b.size() < 100) return s;
+    const uint32_t header = be32(0), width = be32(16), height = be32(20);
+    const uint32_t byte_order = be32(28), bpp = be32(44), line = be32(48);
+    const uint32_t masks[3] = {be32(56), be32(60), be32(64)}, ncolors = be32(76);
+    const std::size_t data = header + std::size_t(ncolors) * 12;
+    if (b.size() < data + std::size_t(line) * height || (bpp != 32 && bpp != 16)) return s;
+    s.w = int(width);
+    s.h = int(height);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const std::size_t at = data + std::size_t(y) * line + x * (bpp / 8);
+            uint32_t v = 0;
+            for (uint32_t k = 0; k < bpp / 8; ++k) {
+                const uint32_t byte = uint8_t(b[at + k]);
+                v |= byte_order == 0 ? byte << (8 * k) : byte << (bpp - 8 - 8 * k);
+            }
+            uint32_t out = 0;
+            for (uint32_t m : masks) {   // each channel scaled to 8 bits
+                const int shift = __builtin_ctz(m), bits = __builtin_popcount(m);
+                const uint32_t c = (v & m) >> shift;
+                out = out << 8 | (c * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1);
+            }
+            s.rgb.push_back(out);
+        }
+    return s;
+}
