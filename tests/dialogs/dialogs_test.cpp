@@ -73,7 +73,7 @@ std::string Choose() {
     return text;
 }
 
-std::function<int()> Shell(const std::string& script) {
+std::function<int()> Script(const std::string& script) {
     return [script] { return std::system(script.c_str()); };
 }
 
@@ -102,7 +102,7 @@ Xvfb* DialogsX::x_ = nullptr;
 // after it is the file chosen.
 TEST_F(DialogsX, TypedNameAndReturnGiveThatPath) {
     int rc = -1;
-    Child_result r = Run_dialog(Choose, Shell(Focus_window(Title) + " && xdotool type 'chosen by hand.dat'"
+    Child_result r = Run_dialog(Choose, Script(Focus_window(Title) + " && xdotool type 'chosen by hand.dat'"
                                               " && xdotool key Return"), &rc);
     EXPECT_EQ(rc, 0);
     ASSERT_TRUE(r.exited);
@@ -118,7 +118,7 @@ TEST_F(DialogsX, ANonBlankDefaultIsTheFirstSelection) {
         return text;
     };
     int rc = -1;
-    Child_result r = Run_dialog(choose_preset, Shell(Focus_window(Title) + " && xdotool key Return"), &rc);
+    Child_result r = Run_dialog(choose_preset, Script(Focus_window(Title) + " && xdotool key Return"), &rc);
     EXPECT_EQ(rc, 0);
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.out, "path:" + def);
@@ -127,7 +127,7 @@ TEST_F(DialogsX, ANonBlankDefaultIsTheFirstSelection) {
 TEST_F(DialogsX, ReturnOnADirectoryOpensItAndKeepsTheDialog) {
     fs::create_directory("sub");
     int rc = -1;
-    Child_result r = Run_dialog(Choose, Shell(Focus_window(Title) + " && xdotool type 'sub' && xdotool key Return"
+    Child_result r = Run_dialog(Choose, Script(Focus_window(Title) + " && xdotool type 'sub' && xdotool key Return"
                                               " && sleep 0.3 && xdotool type 'b.dat'"
                                               " && xdotool key Return"), &rc);
     EXPECT_EQ(rc, 0);
@@ -138,7 +138,7 @@ TEST_F(DialogsX, ReturnOnADirectoryOpensItAndKeepsTheDialog) {
 TEST_F(DialogsX, CancelGivesNone) {
     // Escape is the cancel key of a Motif dialog.
     int rc = -1;
-    Child_result r = Run_dialog(Choose, Shell(Focus_window(Title) + " && xdotool key Escape"), &rc);
+    Child_result r = Run_dialog(Choose, Script(Focus_window(Title) + " && xdotool key Escape"), &rc);
     EXPECT_EQ(rc, 0);
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.out, "none");
@@ -181,7 +181,7 @@ TEST_F(DialogsX, MessageBoxShowsAndClosesWithReturnThenAFileDialogOpens) {
         return "closed " + Choose();
     };
     int rc = -1;
-    Child_result r = Run_dialog(both, Shell(Focus_window("tarvelgx") + " && xdotool key Return && " +
+    Child_result r = Run_dialog(both, Script(Focus_window("tarvelgx") + " && xdotool key Return && " +
                                                 Focus_window(Title) + " && xdotool key Escape"), &rc);
     EXPECT_EQ(rc, 0);
     ASSERT_TRUE(r.exited);
