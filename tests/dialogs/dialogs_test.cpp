@@ -103,7 +103,7 @@ Xvfb* DialogsX::x_ = nullptr;
 TEST_F(DialogsX, TypedNameAndReturnGiveThatPath) {
     int rc = -1;
     Child_result r = Run_dialog(Choose, Script(Focus_window(Title) + " && xdotool type 'chosen by hand.dat'"
-                                              " && xdotool key Return"), &rc);
+                                              " && " + Press_until_closed("Return")), &rc);
     EXPECT_EQ(rc, 0);
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.out, "path:" + fs::current_path().string() + "/chosen by hand.dat");
@@ -118,7 +118,7 @@ TEST_F(DialogsX, ANonBlankDefaultIsTheFirstSelection) {
         return text;
     };
     int rc = -1;
-    Child_result r = Run_dialog(choose_preset, Script(Focus_window(Title) + " && xdotool key Return"), &rc);
+    Child_result r = Run_dialog(choose_preset, Script(Focus_window(Title) + " && " + Press_until_closed("Return")), &rc);
     EXPECT_EQ(rc, 0);
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.out, "path:" + def);
@@ -129,7 +129,7 @@ TEST_F(DialogsX, ReturnOnADirectoryOpensItAndKeepsTheDialog) {
     int rc = -1;
     Child_result r = Run_dialog(Choose, Script(Focus_window(Title) + " && xdotool type 'sub' && xdotool key Return"
                                               " && sleep 0.3 && xdotool type 'b.dat'"
-                                              " && xdotool key Return"), &rc);
+                                              " && " + Press_until_closed("Return")), &rc);
     EXPECT_EQ(rc, 0);
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.out, "path:" + fs::current_path().string() + "/sub/b.dat");
@@ -138,7 +138,7 @@ TEST_F(DialogsX, ReturnOnADirectoryOpensItAndKeepsTheDialog) {
 TEST_F(DialogsX, CancelGivesNone) {
     // Escape is the cancel key of a Motif dialog.
     int rc = -1;
-    Child_result r = Run_dialog(Choose, Script(Focus_window(Title) + " && xdotool key Escape"), &rc);
+    Child_result r = Run_dialog(Choose, Script(Focus_window(Title) + " && " + Press_until_closed("Escape")), &rc);
     EXPECT_EQ(rc, 0);
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.out, "none");
@@ -181,8 +181,8 @@ TEST_F(DialogsX, MessageBoxShowsAndClosesWithReturnThenAFileDialogOpens) {
         return "closed " + Choose();
     };
     int rc = -1;
-    Child_result r = Run_dialog(both, Script(Focus_window("tarvelgx") + " && xdotool key Return && " +
-                                                Focus_window(Title) + " && xdotool key Escape"), &rc);
+    Child_result r = Run_dialog(both, Script(Focus_window("tarvelgx") + " && " + Press_until_closed("Return") + " && " +
+                                                Focus_window(Title) + " && " + Press_until_closed("Escape")), &rc);
     EXPECT_EQ(rc, 0);
     ASSERT_TRUE(r.exited);
     EXPECT_EQ(r.out, "closed none");

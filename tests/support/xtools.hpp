@@ -27,6 +27,13 @@ inline std::string Focus_window(const std::string& title) {
            "xdotool windowfocus --sync $w 2>/dev/null && break; sleep 0.1; done && sleep 0.3";
 }
 
+// Shell command: presses key until the window $w is no longer shown; a key
+// sent while a busy client is still setting up its window can be lost.
+inline std::string Press_until_closed(const std::string& key) {
+    return "for i in $(seq 50); do xdotool key " + key + "; sleep 0.2; "
+           "xwininfo -id $w 2>/dev/null | grep -q IsViewable || break; done";
+}
+
 struct Window_shot {
     int w = 0, h = 0;
     std::vector<uint32_t> rgb;   // 0xRRGGBB, row after row

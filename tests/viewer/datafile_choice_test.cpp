@@ -190,7 +190,7 @@ TEST_F(Choice_x, QuestionMarkOpensTheDialogAndTheTypedNameIsOpened) {
     r_.prm.p[1] = "?";
     std::string name;
     int rc = -1;
-    EXPECT_EQ(Run_choice(Focus_window("Open data file: ") + " && xdotool type picked.dat && xdotool key Return",
+    EXPECT_EQ(Run_choice(Focus_window("Open data file: ") + " && xdotool type picked.dat && " + Press_until_closed("Return"),
                          name, rc), 3);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(name, fs::current_path().string() + "/picked.dat");
@@ -200,7 +200,7 @@ TEST_F(Choice_x, CancelFallsBackToTarvelDat) {
     Write_file("tarvel.dat", "t\n");
     std::string name;
     int rc = -1;
-    EXPECT_EQ(Run_choice(Focus_window("Open data file: ") + " && xdotool key Escape", name, rc), 3);
+    EXPECT_EQ(Run_choice(Focus_window("Open data file: ") + " && " + Press_until_closed("Escape"), name, rc), 3);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(name, "tarvel.dat");
 }
@@ -209,7 +209,7 @@ TEST_F(Choice_x, TheErrorBoxClosesWithReturnThenTheLinesAreLogged) {
     r_.prm.p[1] = "missing.dat";
     std::string name;
     int rc = -1;
-    EXPECT_EQ(Run_choice(Focus_window("tarvelgx") + " && xdotool key Return", name, rc), 0);
+    EXPECT_EQ(Run_choice(Focus_window("tarvelgx") + " && " + Press_until_closed("Return"), name, rc), 0);
     EXPECT_EQ(rc, 0);
     const std::vector<std::string> log = Lines_of("tarvel.log");
     ASSERT_EQ(log.size(), 3u);
