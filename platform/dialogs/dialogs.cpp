@@ -1,10 +1,14 @@
 // The dialog layer on Motif and the X Toolkit Intrinsics: swgopt (an option),
 // dwgfil (modal file selection) and dwgmsg (modal message box).
 //
-// Each dialog opens its own display connection and application context, runs
-// its own event loop until the user is done, and closes both before it
-// returns, so the graphics window later opens on a clean connection. Without a
-// display the file choice gives none and the message goes to standard error.
+// Each dialog runs its own event loop until the user is done and is destroyed
+// before the call returns; the graphics window later opens on a connection of
+// its own. The layer's display connection and application context are opened
+// by the first dialog and stay open, idle and with nothing shown, until the
+// process ends: Motif keeps fonts and other per-display data in caches that
+// outlive a closed display, and a second dialog on a new connection would draw
+// with freed fonts and crash. Without a display the file choice gives none and
+// the message goes to standard error.
 #include "platform/dialogs/dialogs.hpp"
 
 #include <Xm/FileSB.h>
@@ -26,13 +30,16 @@ namespace {
 
 bool dlg_user_mask = false;   // "MASK" = "USER": the mask passed to dwgfil filters
 
-// One dialog's connection: the display, its application context and shell.
+// The layer's connection: the display, its application context and the hidden
+// parent shell of every dialog.
 struct Dlg_session {
     XtAppContext app = nullptr;
     Display* dpy = nullptr;
     Widget shell = nullptr;
     XErrorHandler old_handler = nullptr;
 };
+
+Dlg_session dlg_session;
 
 // Motif may provoke harmless protocol errors (a missing font, a colour); the
 // default Xlib handler would end the whole program for them.
@@ -42,11 +49,10 @@ void dlg_quiet_warning(String) {}
 
 // Opening the display with Xlib first lets a missing or unreachable server be
 // seen without Xt, whose error handlers end the process.
-bool dlg_open(Dlg_session& s) {
+bool dlg_connect(Dlg_session& s) {
     s.dpy = XOpenDisplay(nullptr);
     if (!s.dpy) return false;
-    s.old_handler = XSetErrorHandler(dlg_ignore_x_error);
-    XtToolkitInitialize();   // once per process is enough; later calls do nothing
+    XtToolkitInitialize();
     s.app = XtCreateApplicationContext();
     XtAppSetWarningHandler(s.app, dlg_quiet_warning);
     int argc = 1;
@@ -67,11 +73,20 @@ bool dlg_open(Dlg_session& s) {
     return true;
 }
 
-void dlg_close(Dlg_session& s) {
-    XtDestroyWidget(s.shell);
+// The session for one dialog, connected at the first; X errors are ignored
+// while the dialog is up (the handler is the whole process's).
+Dlg_session* dlg_open() {
+    Dlg_session& s = dlg_session;
+    if (!s.dpy && !dlg_connect(s)) return nullptr;
+    s.old_handler = XSetErrorHandler(dlg_ignore_x_error);
+    return &s;
+}
+
+// Destroys the dialog and lets the server take its windows down at once.
+void dlg_close(Dlg_session& s, Widget dialog) {
+    XtDestroyWidget(XtParent(dialog));
+    while (XtAppPending(s.app)) XtAppProcessEvent(s.app, XtIMAll);
     XSync(s.dpy, False);
-    XtCloseDisplay(s.dpy);
-    XtDestroyApplicationContext(s.app);
     XSetErrorHandler(s.old_handler);
 }
 
@@ -131,7 +146,7 @@ void dlg_file_cancel(Widget, XtPointer data, XtPointer) {
     static_cast<File_choice*>(data)->done = true;
 }
 
-Widget dlg_file_box(Dlg_session& s, const char* label, const char* deflt, const char* mask) {
+Widget dlg_file_box(const Dlg_session& s, const char* label, const char* deflt, const char* mask) {
     char cwd[4096];
     std::string dir = getcwd(cwd, sizeof cwd) ? cwd : ".";
     XmString xdir = XmStringCreateLocalized(const_cast<char*>(dir.c_str()));
@@ -177,23 +192,23 @@ void swgopt(const char* value, const char* option) {
 }
 
 char* dwgfil(const char* label, const char* deflt, const char* mask) {
-    Dlg_session s;
-    if (!dlg_open(s)) return nullptr;
+    Dlg_session* s = dlg_open();
+    if (!s) return nullptr;
     File_choice choice;
-    Widget fsb = dlg_file_box(s, label, deflt, mask);
+    Widget fsb = dlg_file_box(*s, label, deflt, mask);
     XtAddCallback(fsb, XmNokCallback, dlg_file_ok, &choice);
     XtAddCallback(fsb, XmNcancelCallback, dlg_file_cancel, &choice);
     dlg_on_close(fsb, &choice.done);
     XtManageChild(fsb);
-    dlg_wait(s, &choice.done);
-    dlg_close(s);
+    dlg_wait(*s, &choice.done);
+    dlg_close(*s, fsb);
     return choice.path;
 }
 
 void dwgmsg(const char* text) {
     if (!text) text = "";
-    Dlg_session s;
-    if (!dlg_open(s)) {
+    Dlg_session* s = dlg_open();
+    if (!s) {
         for (const std::string& line : dlg_lines(text)) std::fprintf(stderr, "%s\n", line.c_str());
         std::fflush(stderr);
         return;
@@ -204,7 +219,7 @@ void dwgmsg(const char* text) {
     XtSetArg(args[n], XmNmessageString, msg); n++;
     XtSetArg(args[n], XmNdefaultButtonType, XmDIALOG_OK_BUTTON); n++;
     XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
-    Widget box = XmCreateErrorDialog(s.shell, const_cast<char*>("message"), args, n);
+    Widget box = XmCreateErrorDialog(s->shell, const_cast<char*>("message"), args, n);
     XmStringFree(msg);
     XtVaSetValues(XtParent(box), XmNtitle, "tarvelgx", nullptr);
     XtUnmanageChild(XmMessageBoxGetChild(box, XmDIALOG_CANCEL_BUTTON));
@@ -213,6 +228,6 @@ void dwgmsg(const char* text) {
     XtAddCallback(box, XmNokCallback, dlg_set_done, &done);
     dlg_on_close(box, &done);
     XtManageChild(box);
-    dlg_wait(s, &done);
-    dlg_close(s);
+    dlg_wait(*s, &done);
+    dlg_close(*s, box);
 }
