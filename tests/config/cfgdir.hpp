@@ -9,17 +9,18 @@
 #include <string>
 
 #include "config/lookup.hpp"
+#include "tests/support/tempdir.hpp"
 
 class Cfgdir : public ::testing::Test {
 protected:
+    Temp_dir tmp;   // removed after TearDown
     std::filesystem::path root, work, bin, before;
 
     void SetUp() override
     {
         before = std::filesystem::current_path();
-        char tmpl[] = "/tmp/cfgtest.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        root = std::filesystem::canonical(tmpl);
+        ASSERT_FALSE(tmp.path().empty());
+        root = std::filesystem::canonical(tmp.path());
         work = root / "work";
         bin = root / "bin";
         std::filesystem::create_directory(work);
@@ -30,7 +31,6 @@ protected:
     void TearDown() override
     {
         std::filesystem::current_path(before);
-        std::filesystem::remove_all(root);
         Lookup_set_program_name("");
     }
     static void Write(const std::filesystem::path& file, const std::string& text)

@@ -6,17 +6,14 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 #include "platform/dialogs/dialogs.hpp"
+#include "tests/support/child.hpp"
+#include "tests/support/tempdir.hpp"
 #include "tests/support/xtools.hpp"
 #include "tests/support/xvfb.hpp"
 
@@ -24,45 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 const char* Title = "Open data file: ";
-
-struct Child_result {
-    bool exited = false;   // ended by itself within the time limit
-    std::string out;       // what the child wrote to its pipe
-};
-
-// Runs body in a child and the driver here; the child has 30 s to end.
-Child_result Run_dialog(const std::function<std::string()>& body,
-                        const std::function<int()>& driver, int* driver_rc) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        std::string text = body();
-        if (write(fds[1], text.data(), text.size()) < 0) _exit(2);
-        _exit(0);
-    }
-    close(fds[1]);
-    *driver_rc = driver();
-    Child_result res;
-    int status = 0;
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > until) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            close(fds[0]);
-            return res;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    res.exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    char buf[512];
-    ssize_t got;
-    while ((got = read(fds[0], buf, sizeof buf)) > 0) res.out.append(buf, size_t(got));
-    close(fds[0]);
-    return res;
-}
 
 // The file choice as a text: "none" or "path:" and the path.
 std::string Choose() {
@@ -73,28 +31,22 @@ std::string Choose() {
     return text;
 }
 
-std::function<int()> Script(const std::string& script) {
-    return [script] { return std::system(script.c_str()); };
-}
-
-
 class DialogsX : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { x_ = new Xvfb(); }
     static void TearDownTestSuite() { delete x_; x_ = nullptr; }
     void SetUp() override {
         if (!x_->ok()) GTEST_SKIP() << "Xvfb did not start";
-        dir_ = fs::temp_directory_path() / ("dialogs_test_" + std::to_string(getpid()));
-        fs::create_directories(dir_);
         old_ = fs::current_path();
-        fs::current_path(dir_);
+        ASSERT_FALSE(dir_.path().empty());
+        fs::current_path(dir_.path());
     }
     void TearDown() override {
-        fs::current_path(old_);
-        fs::remove_all(dir_);
+        if (!old_.empty()) fs::current_path(old_);
     }
     static Xvfb* x_;
-    fs::path dir_, old_;
+    Temp_dir dir_;   // the working directory
+    fs::path old_;
 };
 Xvfb* DialogsX::x_ = nullptr;
 
@@ -102,10 +54,10 @@ Xvfb* DialogsX::x_ = nullptr;
 // after it is the file chosen.
 TEST_F(DialogsX, TypedNameAndReturnGiveThatPath) {
     int rc = -1;
-    Child_result r = Run_dialog(Choose, Script(Focus_window(Title) + " && xdotool type 'chosen by hand.dat'"
-                                              " && " + Press_until_closed("Return")), &rc);
+    Child_result r = Run_child(Choose, Script(Focus_window(Title) + " && xdotool type 'chosen by hand.dat'"
+                                              " && " + Press_until_closed("Return")), rc);
     EXPECT_EQ(rc, 0);
-    ASSERT_TRUE(r.exited);
+    ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "path:" + fs::current_path().string() + "/chosen by hand.dat");
 }
 
@@ -118,29 +70,29 @@ TEST_F(DialogsX, ANonBlankDefaultIsTheFirstSelection) {
         return text;
     };
     int rc = -1;
-    Child_result r = Run_dialog(choose_preset, Script(Focus_window(Title) + " && " + Press_until_closed("Return")), &rc);
+    Child_result r = Run_child(choose_preset, Script(Focus_window(Title) + " && " + Press_until_closed("Return")), rc);
     EXPECT_EQ(rc, 0);
-    ASSERT_TRUE(r.exited);
+    ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "path:" + def);
 }
 
 TEST_F(DialogsX, ReturnOnADirectoryOpensItAndKeepsTheDialog) {
     fs::create_directory("sub");
     int rc = -1;
-    Child_result r = Run_dialog(Choose, Script(Focus_window(Title) + " && xdotool type 'sub' && xdotool key Return"
+    Child_result r = Run_child(Choose, Script(Focus_window(Title) + " && xdotool type 'sub' && xdotool key Return"
                                               " && sleep 0.3 && xdotool type 'b.dat'"
-                                              " && " + Press_until_closed("Return")), &rc);
+                                              " && " + Press_until_closed("Return")), rc);
     EXPECT_EQ(rc, 0);
-    ASSERT_TRUE(r.exited);
+    ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "path:" + fs::current_path().string() + "/sub/b.dat");
 }
 
 TEST_F(DialogsX, CancelGivesNone) {
     // Escape is the cancel key of a Motif dialog.
     int rc = -1;
-    Child_result r = Run_dialog(Choose, Script(Focus_window(Title) + " && " + Press_until_closed("Escape")), &rc);
+    Child_result r = Run_child(Choose, Script(Focus_window(Title) + " && " + Press_until_closed("Escape")), rc);
     EXPECT_EQ(rc, 0);
-    ASSERT_TRUE(r.exited);
+    ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "none");
 }
 
@@ -168,9 +120,9 @@ int Close_window(const std::string& name) {
 
 TEST_F(DialogsX, WindowManagerCloseGivesNone) {
     int rc = -1;
-    Child_result r = Run_dialog(Choose, [] { return Close_window(Title); }, &rc);
+    Child_result r = Run_child(Choose, [] { return Close_window(Title); }, rc);
     EXPECT_EQ(rc, 0);
-    ASSERT_TRUE(r.exited);
+    ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "none");
 }
 
@@ -181,10 +133,10 @@ TEST_F(DialogsX, MessageBoxShowsAndClosesWithReturnThenAFileDialogOpens) {
         return "closed " + Choose();
     };
     int rc = -1;
-    Child_result r = Run_dialog(both, Script(Focus_window("tarvelgx") + " && " + Press_until_closed("Return") + " && " +
-                                                Focus_window(Title) + " && " + Press_until_closed("Escape")), &rc);
+    Child_result r = Run_child(both, Script(Focus_window("tarvelgx") + " && " + Press_until_closed("Return") + " && " +
+                                                Focus_window(Title) + " && " + Press_until_closed("Escape")), rc);
     EXPECT_EQ(rc, 0);
-    ASSERT_TRUE(r.exited);
+    ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "closed none");
 }
 

@@ -6,134 +6,34 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/program.hpp"
+#include "tests/support/testdata.hpp"
+
 namespace {
 
-const std::string Memory_cfg = "[Tarvel]\nGraphGRXDriver = memory\n";
 const std::string Started = "Tarvelonix v2.12a-20080419 has started ...";
 const std::string Stopped_nicely = "Tarvelonix v2.12a-20080419 has stopped nicely.";
 const std::string Too_few = "The number of data is less than two!";
 const std::string F3 = "\x1bOR", F4 = "\x1bOS";
 
-std::vector<std::string> Programs()
+// One run of the program under test in dir; a run longer than seconds dies of
+// SIGALRM, so that a hang fails instead of blocking.
+Outcome Run_in(const std::string& program, const Temp_dir& dir, const std::vector<std::string>& args,
+               const std::string& keys, unsigned seconds = 60)
 {
-    std::vector<std::string> p{TARVELGX_BIN};
-#ifdef TARVELGX_STATIC_BIN
-    p.push_back(TARVELGX_STATIC_BIN);
-#endif
-    return p;
+    Program_setup setup;
+    setup.program = program;
+    setup.seconds = seconds;
+    return Run_program(dir, args, keys, setup);
 }
 
-// A fresh working directory, removed with its files at the end of the test.
-class Work_dir {
-public:
-    Work_dir()
-    {
-        char name[] = "/tmp/tarvel_e2e_XXXXXX";
-        if (mkdtemp(name)) path_ = name;
-    }
-    ~Work_dir()
-    {
-        if (!path_.empty()) std::system(("rm -rf '" + path_ + "'").c_str());
-    }
-    Work_dir(const Work_dir&) = delete;
-    Work_dir& operator=(const Work_dir&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    void write(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(file(name), std::ios::binary) << text;
-    }
-    std::string read(const std::string& name) const
-    {
-        std::ifstream in(file(name), std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    bool exists(const std::string& name) const
-    {
-        struct stat st;
-        return lstat(file(name).c_str(), &st) == 0;
-    }
-    std::vector<std::string> lines(const std::string& name) const
-    {
-        std::istringstream in(read(name));
-        std::vector<std::string> out;
-        for (std::string line; std::getline(in, line);) out.push_back(line);
-        return out;
-    }
-
-private:
-    std::string path_;
-};
-
-struct Outcome {
-    int status = -1;   // exit status, -1 when the program died of a signal
-    int signal = 0;
-    std::string err;   // what it wrote on standard error
-};
-
-std::ostream& operator<<(std::ostream& os, const Outcome& o)
-{
-    return os << "status " << o.status << ", signal " << o.signal << ", stderr: " << o.err;
-}
-
-// One run in dir: the keys on standard input, whose end reads as "q". A run
-// longer than seconds dies of SIGALRM, so a hang fails instead of blocking.
-Outcome Run_in(const std::string& program, const Work_dir& dir, const std::vector<std::string>& args,
-            const std::string& keys, unsigned seconds = 60)
-{
-    Outcome o;
-    const std::string err_file = dir.path() + ".stderr";
-    int fds[2];
-    if (pipe(fds) != 0) return o;
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[1]);
-        dup2(fds[0], 0);
-        close(fds[0]);
-        int null = open("/dev/null", O_WRONLY);
-        int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(null, 1);
-        dup2(err, 2);
-        if (chdir(dir.path().c_str()) != 0) _exit(126);
-        unsetenv("DISPLAY");
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        alarm(seconds);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(fds[0]);
-    signal(SIGPIPE, SIG_IGN);
-    if (!keys.empty()) (void)!write(fds[1], keys.data(), keys.size());
-    close(fds[1]);
-    int st = 0;
-    if (pid > 0 && waitpid(pid, &st, 0) == pid) {
-        if (WIFEXITED(st)) o.status = WEXITSTATUS(st);
-        if (WIFSIGNALED(st)) o.signal = WTERMSIG(st);
-    }
-    std::ifstream in(err_file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    o.err = ss.str();
-    std::remove(err_file.c_str());
-    return o;
-}
-
-std::string Sine_data(int n, double step = 0.1)
+std::string Noisy_sine(int n, double step = 0.1)
 {
     std::string text;
     char line[64];
@@ -142,12 +42,6 @@ std::string Sine_data(int n, double step = 0.1)
         text += line;
     }
     return text;
-}
-
-std::string Allocated(const std::string& table)
-{
-    const std::string head = "Allocating " + table + " ";
-    return head + std::string(38 - head.size(), '.') + "successful.";
 }
 
 std::vector<std::string> Normal_log(int n)
@@ -179,7 +73,7 @@ protected:
         dir.write("tarvel.cfg", Memory_cfg + keys);
         dir.write("data.dat", data);
     }
-    Work_dir dir;
+    Temp_dir dir;
 };
 
 }  // namespace
@@ -204,7 +98,7 @@ TEST_P(BadInput, FilesWithoutTwoPointsStopAtTheCheck)
     const std::string cases[] = {"", "   \n\t\t\n\r\n  \n", std::string(4096, ' '), "nan nan\ninf 1\n",
                                  "1 2\n", "x y\n1 2 3\n# 3 4\n"};
     for (const std::string& data : cases) {
-        Work_dir d;
+        Temp_dir d;
         d.write("tarvel.cfg", Memory_cfg);
         d.write("data.dat", data);
         Outcome o = Run_in(program(), d, {"data.dat"}, "q");
@@ -225,7 +119,7 @@ TEST_P(BadInput, BinaryAndGarbledDataEndCleanly)
         std::mt19937 gen(seed);
         std::string data(size_t(20000 + seed * 5000), '\0');
         for (char& c : data) c = seed % 2 ? char(gen() & 0xFF) : soup[gen() % soup.size()];
-        Work_dir d;
+        Temp_dir d;
         d.write("tarvel.cfg", Memory_cfg);
         d.write("data.dat", data);
         Outcome o = Run_in(program(), d, {"data.dat"}, "5x" + F3 + "-`q");
@@ -243,7 +137,7 @@ TEST_P(BadInput, BinaryAndGarbledDataEndCleanly)
 TEST_P(BadInput, HugeDataFileRunsNormally)
 {
     const int n = 200000;
-    Prepare("", Sine_data(n, 0.001));
+    Prepare("", Noisy_sine(n, 0.001));
     Outcome o = Run_in(program(), dir, {"data.dat"}, "5" + F3 + "q", 300);
     EXPECT_EQ(o.status, 0) << o;
     EXPECT_EQ(dir.lines("tarvel.log"), Normal_log(n));
@@ -308,7 +202,7 @@ TEST_P(BadInput, ExtremeValuesEndWithoutCrashOrHang)
     const std::string keys = "5" + F3 + "x\x1b[A\x1b[C`X-9" + F3 + "q";
     int k = 0;
     for (const std::string& data : cases) {
-        Work_dir d;
+        Temp_dir d;
         d.write("tarvel.cfg", Memory_cfg + "ColumnError = 3\n");
         d.write("data.dat", data);
         Outcome o = Run_in(program(), d, {"data.dat"}, keys, 60);
@@ -328,14 +222,14 @@ TEST_P(BadInput, ExtremeValuesEndWithoutCrashOrHang)
 TEST_P(BadInput, UnreadableFilesAreTheIoReport)
 {
     ASSERT_EQ(symlink("/proc/self/mem", dir.file("tarvel.cfg").c_str()), 0);
-    dir.write("data.dat", Sine_data(20));
+    dir.write("data.dat", Noisy_sine(20));
     Outcome o = Run_in(program(), dir, {"data.dat"}, "q");
     EXPECT_EQ(o.status, 42) << o;
     EXPECT_EQ(Count_lines(o.err), 1) << o.err;
     EXPECT_NE(o.err.find("tarvel.cfg"), std::string::npos) << o.err;
     EXPECT_FALSE(dir.exists("tarvel.log"));
 
-    Work_dir d;
+    Temp_dir d;
     d.write("tarvel.cfg", Memory_cfg);
     ASSERT_EQ(symlink("/proc/self/mem", d.file("mem.dat").c_str()), 0);
     o = Run_in(program(), d, {"mem.dat"}, "q");
@@ -352,7 +246,7 @@ TEST_P(BadInput, DirectoryNamedLikeTheConfigurationIsSkipped)
     ASSERT_EQ(mkdir(dir.file("tarvel.cfg").c_str(), 0755), 0);
     std::string name = program().substr(program().rfind('/') + 1);
     dir.write(name.substr(0, name.find('.')) + ".cfg", Memory_cfg);
-    dir.write("data.dat", Sine_data(20));
+    dir.write("data.dat", Noisy_sine(20));
     Outcome o = Run_in(program(), dir, {"data.dat"}, "q");
     EXPECT_EQ(o.status, 0) << o;
     EXPECT_EQ(dir.lines("tarvel.log"), Normal_log(20));
@@ -368,7 +262,7 @@ TEST_P(BadInput, HugeConfigurationRunsNormally)
     for (int i = 0; cfg.size() < (20u << 20); i++) cfg += filler[i % 4];
     cfg += "[Other]\nGraphGRXDriver = nothing\n";
     dir.write("tarvel.cfg", cfg);
-    dir.write("data.dat", Sine_data(20));
+    dir.write("data.dat", Noisy_sine(20));
     Outcome o = Run_in(program(), dir, {"data.dat"}, "5q", 300);
     EXPECT_EQ(o.status, 0) << o;
     EXPECT_EQ(dir.lines("tarvel.log"), Normal_log(20));
@@ -391,9 +285,9 @@ TEST_P(BadInput, UnwritableResultFilesAreTheIoReport)
         {"LogFileName = nodir/run.log\n", "q", "nodir/run.log", false},
     };
     for (const Case& c : cases) {
-        Work_dir d;
+        Temp_dir d;
         d.write("tarvel.cfg", Memory_cfg + c.keys);
-        d.write("data.dat", Sine_data(20));
+        d.write("data.dat", Noisy_sine(20));
         Outcome o = Run_in(program(), d, {"data.dat"}, c.input);
         EXPECT_EQ(o.status, 42) << o << " keys " << c.keys;
         EXPECT_EQ(Count_lines(o.err), 1) << o.err;
@@ -411,7 +305,7 @@ TEST_P(BadInput, UnwritableResultFilesAreTheIoReport)
 
 TEST_P(BadInput, ImageInMissingDirectoryStopsWithItsLogLine)
 {
-    Prepare("ImageBaseFileName = no_such_dir_e2e/img\n", Sine_data(20));
+    Prepare("ImageBaseFileName = no_such_dir_e2e/img\n", Noisy_sine(20));
     Outcome o = Run_in(program(), dir, {"data.dat"}, F4 + "q");
     EXPECT_EQ(o.status, 0) << o;
     std::vector<std::string> want = Normal_log(20);

@@ -16,7 +16,7 @@ protected:
         dir.write("sine.dat", Sine_data());
     }
     Xvfb x{"1024x768x24"};
-    Scratch dir;
+    Temp_dir dir;
 };
 
 }  // namespace
@@ -24,7 +24,7 @@ protected:
 // The path is typed over the selection field's text and Return takes it.
 TEST_P(Xpaths, FileDialogChoosesTheDataFile) {
     dir.write("tarvel.cfg", "[Tarvel]\n");
-    Child run(dir, GetParam(), {});
+    Program run(dir, {}, X_run(GetParam()));
     const unsigned long box = Find_window(run, "^Open data file: $", true);
     ASSERT_NE(box, 0u) << dir.read("child.txt");
     Xdo("windowfocus --sync " + std::to_string(box));
@@ -35,7 +35,7 @@ TEST_P(Xpaths, FileDialogChoosesTheDataFile) {
     ASSERT_NE(w, 0u) << "exit status " << run.finish(0) << ", output:\n" << dir.read("child.txt");
     ASSERT_TRUE(Wait_for([&] { return Output_complete(dir); }));
     Key(w, "q");
-    ASSERT_EQ(run.finish(), 0);
+    ASSERT_EQ(run.finish(20000), 0);
     const std::vector<std::string> log = Lines_of(dir.read("tarvel.log"));
     ASSERT_EQ(log.size(), 8u);
     EXPECT_EQ(log[0], Version + " has started ...");
@@ -46,13 +46,13 @@ TEST_P(Xpaths, FileDialogChoosesTheDataFile) {
 
 TEST_P(Xpaths, ErrorBoxForAMissingDataFile) {
     dir.write("tarvel.cfg", "[Tarvel]\n");
-    Child run(dir, GetParam(), {"nosuch.dat"});
+    Program run(dir, {"nosuch.dat"}, X_run(GetParam()));
     const unsigned long box = Find_window(run, "^tarvelgx$", true);
     ASSERT_NE(box, 0u) << dir.read("child.txt");
     // The box holds the run until it is closed.
     EXPECT_EQ(Lines_of(dir.read("tarvel.log")).size(), 1u);
     Key(box, "Return");
-    ASSERT_EQ(run.finish(), 0) << dir.read("child.txt");
+    ASSERT_EQ(run.finish(20000), 0) << dir.read("child.txt");
     const std::vector<std::string> log = {
         Version + " has started ...",
         "Input file (nosuch.dat) cannot be read!",
@@ -64,8 +64,8 @@ TEST_P(Xpaths, ErrorBoxForAMissingDataFile) {
 
 TEST_P(Xpaths, MalformedResolutionListsTheModes) {
     dir.write("tarvel.cfg", "[Tarvel]\nGraphResolution = 640*480\n");
-    Child run(dir, GetParam(), {"sine.dat"});
-    ASSERT_EQ(run.finish(), 0);
+    Program run(dir, {"sine.dat"}, X_run(GetParam()));
+    ASSERT_EQ(run.finish(20000), 0);
     const std::string log = dir.read("tarvel.log");
     EXPECT_NE(log.find("\nThe required graphic mode cannot be initialized. Supported graphic modes for\n"),
               std::string::npos);

@@ -50,7 +50,7 @@ std::string Picture_step(Pixels& px, unsigned long w, const std::string& keys) {
     return px.changed_from(w, before) ? px.grab(w) : std::string();
 }
 
-bool Calc_rows_reach(const Scratch& dir, size_t lines) {
+bool Calc_rows_reach(const Temp_dir& dir, size_t lines) {
     return Wait_for([&] { return Lines_of(dir.read("tarvel.cal")).size() >= lines; });
 }
 
@@ -60,10 +60,10 @@ Session Run_session(const std::string& program) {
     Session s;
     Xvfb x("1024x768x24");
     if (!x.ok()) return s;
-    Scratch dir;
+    Temp_dir dir;
     dir.write("tarvel.cfg", "[Tarvel]\n");
     dir.write("sine.dat", Sine_data());
-    Child run(dir, dir.copy_program(program), {"sine.dat"});
+    Program run(dir, {"sine.dat"}, X_run(Copy_program(dir, program)));
     Pixels px;
     const unsigned long w = Find_window(run, "^" + Version + "$");
     auto finish = [&] {
@@ -105,11 +105,6 @@ Session Run_session(const std::string& program) {
     s.failed_step.clear();
     s.steps_ok = true;
     return finish();
-}
-
-std::string Allocated(const std::string& table) {
-    const std::string head = "Allocating " + table + " ";
-    return head + std::string(38 - head.size(), '.') + "successful.";
 }
 
 void Check_session(const Session& s) {

@@ -8,18 +8,9 @@
 #include <unistd.h>
 
 #include "tests/graphics/memscreen.hpp"
+#include "tests/support/tempdir.hpp"
 
 namespace {
-
-struct TempDir {
-    std::string path;
-    TempDir()
-    {
-        char t[] = "/tmp/graphics_png_XXXXXX";
-        path = mkdtemp(t);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
-};
 
 bool exists(const std::string& p)
 {
@@ -48,7 +39,7 @@ std::vector<uint32_t> decode(const std::string& name, int& w, int& h)
 
 TEST(Png, RoundTripGivesTheShownColours)
 {
-    TempDir dir;
+    Temp_dir dir;
     for (int bpp : {4, 8, 16, 24}) {
         memory_screen(23, 11, bpp);
         GrClearScreen(GrAllocColor(10, 200, 30));
@@ -56,7 +47,7 @@ TEST(Png, RoundTripGivesTheShownColours)
         GrHLine(0, 22, 10, GrWhite());
         GrContext* c = GrCreateContext(17, 9);
         GrBitBlt(c, 0, 0, nullptr, 2, 1, 18, 9, GrWRITE);
-        std::string name = dir.path + "/img" + std::to_string(bpp) + ".png";
+        std::string name = dir.path() + "/img" + std::to_string(bpp) + ".png";
         for (GrContext* ctx : {c, (GrContext*)nullptr}) {
             ASSERT_EQ(GrSaveContextToPng(ctx, name.c_str()), 0) << bpp;
             const GrContext& want = ctx ? *ctx : *GrScreenContext();
@@ -73,30 +64,30 @@ TEST(Png, RoundTripGivesTheShownColours)
 
 TEST(Png, FailuresAreReported)
 {
-    TempDir dir;
+    Temp_dir dir;
     memory_screen(8, 8, 24);
-    std::string missing = dir.path + "/no/such/dir.png";
+    std::string missing = dir.path() + "/no/such/dir.png";
     EXPECT_NE(GrSaveContextToPng(nullptr, missing.c_str()), 0);
-    EXPECT_NE(GrSaveContextToPng(nullptr, dir.path.c_str()), 0);   // a directory
-    EXPECT_TRUE(exists(dir.path));
+    EXPECT_NE(GrSaveContextToPng(nullptr, dir.path().c_str()), 0);   // a directory
+    EXPECT_TRUE(exists(dir.path()));
     EXPECT_NE(GrSaveContextToPng(nullptr, ""), 0);
     if (exists("/dev/full")) {   // every write fails; the device stays
         EXPECT_NE(GrSaveContextToPng(nullptr, "/dev/full"), 0);
         EXPECT_TRUE(exists("/dev/full"));
     }
     GrSetDriver("memory");   // no mode: no screen to save
-    EXPECT_NE(GrSaveContextToPng(nullptr, (dir.path + "/none.png").c_str()), 0);
-    EXPECT_FALSE(exists(dir.path + "/none.png"));
+    EXPECT_NE(GrSaveContextToPng(nullptr, (dir.path() + "/none.png").c_str()), 0);
+    EXPECT_FALSE(exists(dir.path() + "/none.png"));
 }
 
 TEST(Png, WriteErrorRemovesOnlyTheFileItCreated)
 {
-    TempDir dir;
+    Temp_dir dir;
     memory_screen(300, 300, 24);
     for (int y = 0; y < 300; ++y)   // noise, so that the file is large
         for (int x = 0; x < 300; ++x)
             GrScreenContext()->px[size_t(y) * 300 + x] = (x * 7919 + y * 104729) * 2654435761u;
-    std::string fresh = dir.path + "/fresh.png", old = dir.path + "/old.png";
+    std::string fresh = dir.path() + "/fresh.png", old = dir.path() + "/old.png";
     FILE* f = fopen(old.c_str(), "w");
     fputs("the user's file", f);
     fclose(f);

@@ -174,9 +174,9 @@ TEST(Cursor, PointerReadoutInsideTheBoxOnly) {
 // row at the same x holds the new fit's values.
 TEST(Cursor, CalcRowsAfterMovesAndSmoothing) {
     Line_run m;
-    const std::string cal = m.dir / "cursor.cal";
-    { std::ofstream(m.dir / "tarvelgx.cfg") << "[Tarvel]\nCalcDataFileName=" << cal << "\n"; }
-    Lookup_set_program_name((m.dir / "tarvelgx").c_str());
+    const std::string cal = m.dir.file("cursor.cal");
+    { std::ofstream(m.dir.file("tarvelgx.cfg")) << "[Tarvel]\nCalcDataFileName=" << cal << "\n"; }
+    Lookup_set_program_name(m.dir.file("tarvelgx").c_str());
     m.Pass_at(m.r.sc.Xmin + 105);
     m.Move(true);
     Calc_key(m.r);
@@ -192,7 +192,7 @@ TEST(Cursor, CalcRowsAfterMovesAndSmoothing) {
         " 4.000000e+00  9.000000e+00  2.000000e+00  0.000000e+00  0.000000e+00  2.000000e+01\n";
     const std::string at7 =
         " 7.000000e+00  1.500000e+01  2.000000e+00  0.000000e+00  0.000000e+00  5.600000e+01\n";
-    EXPECT_EQ(Slurp(cal), head + at4 + at4 + at7);
+    EXPECT_EQ(Read_file(cal), head + at4 + at4 + at7);
 
     // A bent curve: y = x^2 at 0 .. 10 with errors 1, then "5".
     Memory_run b({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0, 1, 4, 9, 16, 25, 36, 49, 64, 81, 100},
@@ -206,7 +206,7 @@ TEST(Cursor, CalcRowsAfterMovesAndSmoothing) {
     Full_pass(b.r);
     Calc_key(b.r);
     Calc_close(b.r.cal);
-    std::string text = Slurp(cal);
+    std::string text = Read_file(cal);
     std::size_t r2 = text.rfind('\n', text.size() - 2) + 1, r1 = text.rfind('\n', r2 - 2) + 1;
     const std::string row1 = text.substr(r1, r2 - r1), row2 = text.substr(r2);
     EXPECT_EQ(row1.substr(0, 13), row2.substr(0, 13));   // same x

@@ -9,7 +9,7 @@
 #include "datafiles/numtext.hpp"
 #include "tests/support/xtools.hpp"
 #include "tests/support/xvfb.hpp"
-#include "tests/viewer/program_run.hpp"
+#include "tests/support/program.hpp"
 #include "viewer/layout.hpp"
 #include "viewer/view.hpp"
 
@@ -75,33 +75,33 @@ TEST(CursorWindow, ClicksMoveTheLineRightButtonWritesPointerShows) {
     Temp_dir dir;
     dir.write("tarvel.cfg", "[Tarvel]\nJumpSize = 10\n");
     dir.write("pts.dat", Points_text());
-    Program p(dir, {"pts.dat"}, true);
+    Program p(dir, {"pts.dat"}, On_display());
     std::string window;
-    ASSERT_TRUE(Program::wait_for([&] {
+    ASSERT_TRUE(Wait_for([&] {
         window = Shell("xdotool search --name 'Tarvelonix' 2>/dev/null | head -n 1");
         return !window.empty();
     }));
-    ASSERT_TRUE(Program::wait_for([&] { return dir.exists("tarvel.out"); }));
+    ASSERT_TRUE(Wait_for([&] { return dir.exists("tarvel.out"); }));
 
     const First_view first;
     const int xri = Data_to_col(first.sc, first.v, first.v.Xr);
     // The right button: a row at the midpoint of the data.
     Xdotool("mousemove --window " + window + " 300 200 click 3");
-    ASSERT_TRUE(Program::wait_for([&] { return Calc_rows(dir).size() == 1; }));
+    ASSERT_TRUE(Wait_for([&] { return Calc_rows(dir).size() == 1; }));
     EXPECT_EQ(Calc_rows(dir)[0].substr(0, 13), Realtext(first.v.Xr, 13));
 
     // 25 pixels left of the line with JumpSize 10: two steps, 20 pixels.
     Xdotool("mousemove --window " + window + " " + std::to_string(xri - 25) + " 200 click 1");
     Xdotool("mousemove --window " + window + " 300 200 click 3");
-    ASSERT_TRUE(Program::wait_for([&] { return Calc_rows(dir).size() == 2; }));
+    ASSERT_TRUE(Wait_for([&] { return Calc_rows(dir).size() == 2; }));
     EXPECT_EQ(Calc_rows(dir)[1].substr(0, 13),
               Realtext(Col_to_data(first.sc, first.v, xri - 20), 13));
 
     // The pointer read-out: shown over the graph box, gone over the read-out band.
     Xdotool("mousemove --window " + window + " 250 150");
-    EXPECT_TRUE(Program::wait_for([&] { return Pointer_text_pixels(window) > 0; }));
+    EXPECT_TRUE(Wait_for([&] { return Pointer_text_pixels(window) > 0; }));
     Xdotool("mousemove --window " + window + " 250 440");
-    EXPECT_TRUE(Program::wait_for([&] { return Pointer_text_pixels(window) == 0; }));
+    EXPECT_TRUE(Wait_for([&] { return Pointer_text_pixels(window) == 0; }));
 
     Xdotool("mousemove --window " + window + " 250 150 key q");
     EXPECT_EQ(p.finish(), 0);

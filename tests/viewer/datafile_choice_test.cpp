@@ -4,19 +4,14 @@
 // with xdotool while the choice runs in a child process.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
+#include "tests/support/child.hpp"
+#include "tests/support/tempdir.hpp"
 #include "tests/support/xtools.hpp"
 #include "tests/support/xvfb.hpp"
 #include "viewer/startup.hpp"
@@ -27,26 +22,14 @@ namespace fs = std::filesystem;
 
 const std::string Line2 = "Check the configuration file and/or the first command line parameter!";
 
-std::vector<std::string> Lines_of(const std::string& name) {
-    std::ifstream in(name);
-    std::vector<std::string> out;
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
-}
-
-void Write_file(const std::string& name, const std::string& text) {
-    std::ofstream(name, std::ios::binary) << text;
-}
-
 // A private working directory with the log created in it; DISPLAY unset
 // unless a test starts its own server.
 class Choice : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("datafile_choice_" + std::to_string(getpid()));
-        fs::create_directories(dir_);
         old_cwd_ = fs::current_path();
-        fs::current_path(dir_);
+        ASSERT_FALSE(dir_.path().empty());
+        fs::current_path(dir_.path());
         const char* d = getenv("DISPLAY");
         had_display_ = d != nullptr;
         old_display_ = d ? d : "";
@@ -57,11 +40,10 @@ protected:
         if (r_.W.f) std::fclose(r_.W.f);
         if (r_.log.f) std::fclose(r_.log.f);
         fs::current_path(old_cwd_);
-        fs::remove_all(dir_);
         if (had_display_) setenv("DISPLAY", old_display_.c_str(), 1);
         else unsetenv("DISPLAY");
     }
-    void Key(const std::string& value) { Write_file("tarvel.cfg", "[Tarvel]\nInputFileName = " + value + "\n"); }
+    void Key(const std::string& value) { dir_.write("tarvel.cfg", "[Tarvel]\nInputFileName = " + value + "\n"); }
     // The first line of the opened data file tells which file it is.
     std::string Opened_content() {
         char buf[512] = {};
@@ -70,7 +52,8 @@ protected:
     }
 
     ::Run r_;
-    fs::path dir_, old_cwd_;
+    Temp_dir dir_;   // the working directory
+    fs::path old_cwd_;
     bool had_display_ = false;
     std::string old_display_;
 };
@@ -95,7 +78,7 @@ TEST_F(Choice, NameRules) {
     };
     for (const std::string& f : std::vector<std::string>{"a.dat", "a.dat ", "b.dat", "tarvel.dat",
                                                           long_name.substr(0, 255)})
-        Write_file(f, "file " + f + "\n");
+        dir_.write(f, "file " + f + "\n");
     for (const Name_case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove("tarvel.cfg");
@@ -134,7 +117,7 @@ TEST_F(Choice, UnreadableFileShowsTheBoxLogsTwoLinesAndStops) {
         Log_create(r_.log, "tarvel.log");
         r_.prm.p[1] = c.param;
         EXPECT_EXIT(Choose_data_file(r_), ::testing::ExitedWithCode(0), c.shown);
-        const std::vector<std::string> log = Lines_of("tarvel.log");
+        const std::vector<std::string> log = dir_.lines("tarvel.log");
         ASSERT_EQ(log.size(), 3u);
         EXPECT_EQ(log[0], std::string(Version_text) + " has started ...");
         EXPECT_EQ(log[1], c.line1);
@@ -152,41 +135,22 @@ protected:
     }
     // Returns the child's exit status (-1: killed after 30 s) and its Prms[1].
     int Run_choice(const std::string& driver, std::string& name, int& driver_rc) {
-        int fds[2];
-        if (pipe(fds) != 0) return -1;
-        pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
+        auto choose = [this] {
             Choose_data_file(r_);
-            if (write(fds[1], r_.s.Prms[1].data(), r_.s.Prms[1].size()) < 0) _exit(2);
-            _exit(3);   // the choice went on: distinct from the stop's 0
-        }
-        close(fds[1]);
-        driver_rc = std::system(driver.c_str());
-        int status = 0;
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > until) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                close(fds[0]);
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        char buf[512];
-        ssize_t got;
-        while ((got = read(fds[0], buf, sizeof buf)) > 0) name.append(buf, size_t(got));
-        close(fds[0]);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            return r_.s.Prms[1];
+        };
+        // 3: the choice went on, distinct from the stop's 0.
+        const Child_result res = Run_child(choose, Script(driver), driver_rc, 3);
+        name += res.out;
+        return res.status;
     }
     Xvfb x_;
 };
 
 TEST_F(Choice_x, QuestionMarkOpensTheDialogAndTheTypedNameIsOpened) {
     Key("b.dat");
-    Write_file("b.dat", "b\n");
-    Write_file("picked.dat", "picked\n");
+    dir_.write("b.dat", "b\n");
+    dir_.write("picked.dat", "picked\n");
     r_.prm.p[1] = "?";
     std::string name;
     int rc = -1;
@@ -197,7 +161,7 @@ TEST_F(Choice_x, QuestionMarkOpensTheDialogAndTheTypedNameIsOpened) {
 }
 
 TEST_F(Choice_x, CancelFallsBackToTarvelDat) {
-    Write_file("tarvel.dat", "t\n");
+    dir_.write("tarvel.dat", "t\n");
     std::string name;
     int rc = -1;
     EXPECT_EQ(Run_choice(Focus_window("Open data file: ") + " && " + Press_until_closed("Escape"), name, rc), 3);
@@ -211,7 +175,7 @@ TEST_F(Choice_x, TheErrorBoxClosesWithReturnThenTheLinesAreLogged) {
     int rc = -1;
     EXPECT_EQ(Run_choice(Focus_window("tarvelgx") + " && " + Press_until_closed("Return"), name, rc), 0);
     EXPECT_EQ(rc, 0);
-    const std::vector<std::string> log = Lines_of("tarvel.log");
+    const std::vector<std::string> log = dir_.lines("tarvel.log");
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[1], "Input file (missing.dat) cannot be read!");
     EXPECT_EQ(log[2], Line2);

@@ -2,19 +2,10 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <unistd.h>
+#include "tests/support/tempdir.hpp"
 #include "viewer/graphics_startup.hpp"
 
 namespace {
-
-std::vector<std::string> Lines_of(const std::string& name) {
-    std::ifstream in(name);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // An independent cell: "%3d %5dx%d" and eight blanks, cut to 19.
 std::string Cell(const GrVideoMode& m) {
@@ -37,9 +28,9 @@ TEST(ModeListing, CellAndDriverLine) {
 // Without a display only the memory driver has a section; its cells are the
 // present modes of frame modes 17 to 24, four a line.
 TEST(ModeListing, ExactTextWithoutDisplay) {
-    char dir[] = "/tmp/tarvel_modes_XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    const std::string log = std::string(dir) + "/tarvel.log";
+    const Temp_dir dir;
+    ASSERT_FALSE(dir.path().empty());
+    const std::string log = dir.file("tarvel.log");
     unsetenv("DISPLAY");
     EXPECT_EXIT(
         {
@@ -84,9 +75,7 @@ TEST(ModeListing, ExactTextWithoutDisplay) {
              "Tarvelonix v2.12a-20080419 has stopped.",
          })
         want.push_back(line);
-    EXPECT_EQ(Lines_of(log), want);
-    std::remove(log.c_str());
-    rmdir(dir);
+    EXPECT_EQ(File_lines(log), want);
 }
 
 TEST(Palette, EntriesByDepth) {

@@ -45,8 +45,8 @@ struct Image_run : Memory_run {
     explicit Image_run(const std::string& base = "")
         : Memory_run({0, 1, 2}, {0, 1, 0}, {0.1L, 0.1L, 0.1L}) {
         if (!base.empty())
-            std::ofstream(dir / "tarvelgx.cfg") << "[Tarvel]\nImageBaseFileName=" << base << "\n";
-        Lookup_set_program_name((dir / "tarvelgx").c_str());
+            std::ofstream(dir.file("tarvelgx.cfg")) << "[Tarvel]\nImageBaseFileName=" << base << "\n";
+        Lookup_set_program_name(dir.file("tarvelgx").c_str());
         Full_pass(r);
         Cursor_readout(r);
     }
@@ -56,18 +56,18 @@ TEST(Images, NumberedSeriesReusesAFreedNumber) {
     Image_run m;
     Save_image(m.r);
     Save_image(m.r);
-    EXPECT_TRUE(Exists(m.dir / "tarve000.png"));
-    EXPECT_TRUE(Exists(m.dir / "tarve001.png"));
-    std::remove((m.dir / "tarve000.png").c_str());
+    EXPECT_TRUE(Exists(m.dir.file("tarve000.png")));
+    EXPECT_TRUE(Exists(m.dir.file("tarve001.png")));
+    std::remove(m.dir.file("tarve000.png").c_str());
     Save_image(m.r);
-    EXPECT_TRUE(Exists(m.dir / "tarve000.png"));
-    EXPECT_FALSE(Exists(m.dir / "tarve002.png"));
+    EXPECT_TRUE(Exists(m.dir.file("tarve000.png")));
+    EXPECT_FALSE(Exists(m.dir.file("tarve002.png")));
 }
 
 TEST(Images, BaseNameEndingInDigitsGetsThreeMore) {
     Image_run m("run7");
     Save_image(m.r);
-    EXPECT_TRUE(Exists(m.dir / "run7000.png"));
+    EXPECT_TRUE(Exists(m.dir.file("run7000.png")));
 }
 
 // The frame rectangle as it stands: the cursor line and the status text, but
@@ -78,7 +78,7 @@ TEST(Images, ImageIsTheFrameRectangle) {
     Pointer_readout(m.r, 300, 200);
     ASSERT_GT(m.Count(m.r.s.Clrtxt, sc.Bw + 2, sc.Ymhei + 1 - sc.Hei, sc.Xmax, sc.Ymhei + 1), 0);
     Save_image(m.r);
-    Png png = Decode(m.dir / "tarve000.png");
+    Png png = Decode(m.dir.file("tarve000.png"));
     EXPECT_EQ(png.w, GrMaxX() - 1);
     EXPECT_EQ(png.h, sc.Ymhei);
     EXPECT_TRUE(png.Has(Gr_rgb(m.r.s.Clrxpl)));
@@ -107,14 +107,14 @@ TEST(Images, AllNamesTakenWritesNothing) {
     char name[32];
     for (int n = 0; n < 1000; ++n) {
         std::snprintf(name, sizeof name, "tarve%03d.png", n);
-        std::ofstream(m.dir / name) << "mine";
+        std::ofstream(m.dir.file(name)) << "mine";
     }
     Save_image(m.r);
     for (int n : {0, 1, 500, 999}) {
         std::snprintf(name, sizeof name, "tarve%03d.png", n);
-        EXPECT_EQ(Slurp(m.dir / name), "mine") << name;
+        EXPECT_EQ(Read_file(m.dir.file(name)), "mine") << name;
     }
-    EXPECT_FALSE(Exists(m.dir / "tarve1000.png"));
+    EXPECT_FALSE(Exists(m.dir.file("tarve1000.png")));
     const Screen& sc = m.r.sc;
     EXPECT_GT(m.Count(m.r.s.Clrkey, sc.Bw + 2, sc.Ymhei + 1 - sc.Hei, sc.Xmax, sc.Ymhei + 1), 0);
 }
@@ -122,7 +122,7 @@ TEST(Images, AllNamesTakenWritesNothing) {
 TEST(ImagesDeath, UnwritableImageLogsAndStops) {
     Image_run m("no/such/directory/img");
     EXPECT_EXIT(Save_image(m.r), testing::ExitedWithCode(0), "");
-    std::string log = Slurp(m.dir / "tarvel.log");
+    std::string log = Read_file(m.dir.file("tarvel.log"));
     const std::string line = "The image file creating has failed!\n";
     ASSERT_GE(log.size(), line.size());
     EXPECT_EQ(log.substr(log.size() - line.size()), line);

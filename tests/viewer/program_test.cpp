@@ -1,32 +1,13 @@
 // End-to-end runs of the program with the memory driver: keys on standard
 // input, then the log and the output file as the run leaves them.
 #include <gtest/gtest.h>
-#include <cmath>
 #include <cstdio>
-#include "tests/viewer/program_run.hpp"
+#include "tests/support/program.hpp"
+#include "tests/support/testdata.hpp"
 
 namespace {
 
-const std::string Memory_cfg = "[Tarvel]\nGraphGRXDriver = memory\n";
 const std::string Started = "Tarvelonix v2.12a-20080419 has started ...";
-
-// 40 noisy points of a sine, x from 0 to 3.9.
-std::string Sine_data() {
-    std::string text;
-    for (int i = 0; i < 40; ++i) {
-        char line[64];
-        const double noise = ((i * 37) % 11 - 5) * 0.02;
-        std::snprintf(line, sizeof line, "%.2f %.6f\n", i * 0.1, std::sin(i * 0.1) + noise);
-        text += line;
-    }
-    return text;
-}
-
-// The allocation line: a head of 38 characters filled with dots.
-std::string Allocated(const std::string& table) {
-    const std::string head = "Allocating " + table + " ";
-    return head + std::string(38 - head.size(), '.') + "successful.";
-}
 
 // A directory with the memory driver's configuration (plus extra keys) and the data.
 void Prepare(const Temp_dir& dir, const std::string& extra_keys = "") {
@@ -38,7 +19,7 @@ void Prepare(const Temp_dir& dir, const std::string& extra_keys = "") {
 std::string Output_after(const std::string& keys) {
     Temp_dir dir;
     Prepare(dir);
-    EXPECT_EQ(Run_program(dir, {"sine.dat"}, keys), 0) << keys;
+    EXPECT_EQ(Run_program(dir, {"sine.dat"}, keys).status, 0) << keys;
     return dir.read("tarvel.out");
 }
 
@@ -47,7 +28,7 @@ std::string Output_after(const std::string& keys) {
 TEST(Program, NormalRunLogsEightLines) {
     Temp_dir dir;
     Prepare(dir);
-    ASSERT_EQ(Run_program(dir, {"sine.dat"}, "x5\x1b[Dq"), 0);
+    ASSERT_EQ(Run_program(dir, {"sine.dat"}, "x5\x1b[Dq").status, 0);
     const std::vector<std::string> want = {
         Started,
         Allocated("X[1..40,1..1]"), Allocated("Y[1..40,1..1]"), Allocated("D[1..40,1..1]"),
@@ -75,7 +56,7 @@ TEST(Program, OutputFileWrittenOnRefittingPassesOnly) {
         Temp_dir dir;
         Prepare(dir);
         Program p(dir, {"sine.dat"});
-        ASSERT_TRUE(Program::wait_for([&] { return dir.read("tarvel.out") == first; })) << c.keys;
+        ASSERT_TRUE(Wait_for([&] { return dir.read("tarvel.out") == first; })) << c.keys;
         std::remove(dir.file("tarvel.out").c_str());
         p.send(c.keys);
         ASSERT_EQ(p.finish(), 0) << c.keys;
@@ -102,8 +83,8 @@ TEST(Program, IterationLimitLeavesTheHeaderOnly) {
     full.write("tarvel.cfg", Memory_cfg + "MaxIteration = 20\nColumnError = 3\n");
     limited.write("lim.dat", data);
     full.write("lim.dat", data);
-    ASSERT_EQ(Run_program(limited, {"lim.dat"}, "q"), 0);
-    ASSERT_EQ(Run_program(full, {"lim.dat"}, "q"), 0);
+    ASSERT_EQ(Run_program(limited, {"lim.dat"}, "q").status, 0);
+    ASSERT_EQ(Run_program(full, {"lim.dat"}, "q").status, 0);
     const std::vector<std::string> log = limited.lines("tarvel.log");
     ASSERT_EQ(log.size(), 8u);
     EXPECT_EQ(log[7], "10 iterations are not enough!");
@@ -117,7 +98,7 @@ TEST(Program, IterationLimitLeavesTheHeaderOnly) {
 TEST(Program, MissingDataFileLogsTwoLines) {
     Temp_dir dir;
     Prepare(dir);
-    ASSERT_EQ(Run_program(dir, {"nosuch.dat"}, "q"), 0);
+    ASSERT_EQ(Run_program(dir, {"nosuch.dat"}, "q").status, 0);
     const std::vector<std::string> want = {
         Started, "Input file (nosuch.dat) cannot be read!",
         "Check the configuration file and/or the first command line parameter!"};
@@ -139,7 +120,7 @@ TEST(Program, ModeListing) {
         Temp_dir dir;
         if (!cfg.empty()) dir.write("tarvel.cfg", cfg);
         dir.write("sine.dat", Sine_data());
-        ASSERT_EQ(Run_program(dir, {"sine.dat"}, "q"), 0) << cfg;
+        ASSERT_EQ(Run_program(dir, {"sine.dat"}, "q").status, 0) << cfg;
         const std::vector<std::string> log = dir.lines("tarvel.log");
         ASSERT_GT(log.size(), 8u) << cfg;
         EXPECT_EQ(log[0], Started);
@@ -155,6 +136,6 @@ TEST(Program, ModeListing) {
 TEST(Program, ColourChartEndsAfterOneKey) {
     Temp_dir dir;
     dir.write("tarvel.cfg", Memory_cfg + "GraphColorBits = 8\nGetColorCodes = yes\n");
-    ASSERT_EQ(Run_program(dir, {"nosuch.dat"}, "a"), 0);
+    ASSERT_EQ(Run_program(dir, {"nosuch.dat"}, "a").status, 0);
     EXPECT_EQ(dir.lines("tarvel.log"), std::vector<std::string>{Started});
 }

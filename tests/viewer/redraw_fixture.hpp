@@ -3,44 +3,17 @@
 #pragma once
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
-#include <unistd.h>
 #include <gtest/gtest.h>
 #include "config/lookup.hpp"
 #include "numerics/evaluate.hpp"
+#include "tests/support/tempdir.hpp"
 #include "viewer/layout.hpp"
 #include "viewer/state.hpp"
 #include "viewer/view.hpp"
 
-inline std::string Slurp(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 inline std::string Blanks(int n) { return std::string(std::size_t(n), ' '); }
-
-// A fresh directory under the test temporary directory, removed at the end.
-struct Scratch_dir {
-    std::string path;
-    Scratch_dir() {
-        std::string tmpl = testing::TempDir() + "tarvel_viewer_XXXXXX";
-        std::vector<char> buf(tmpl.begin(), tmpl.end());
-        buf.push_back('\0');
-        path = mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
-    }
-    ~Scratch_dir() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-    std::string operator/(const std::string& name) const { return path + "/" + name; }
-};
 
 inline void Make_tables(Tables& t, const std::vector<long double>& xs,
                         const std::vector<long double>& ys, const std::vector<long double>& ds) {
@@ -62,7 +35,7 @@ inline void Make_tables(Tables& t, const std::vector<long double>& xs,
 }
 
 struct Memory_run {
-    Scratch_dir dir;
+    Temp_dir dir;
     Run r;
     // Tests that "install" the program in dir set its name; it is put back.
     std::string saved_program = Program_path();
@@ -92,9 +65,9 @@ struct Memory_run {
         r.v.Yi = *std::min_element(ys.begin(), ys.end());
         r.v.Ya = *std::max_element(ys.begin(), ys.end());
         View_setup(r.v, r.t);
-        s.out_name = dir / "tarvel.out";
+        s.out_name = dir.file("tarvel.out");
         r.out.name = s.out_name;
-        Log_create(r.log, dir / "tarvel.log");
+        Log_create(r.log, dir.file("tarvel.log"));
         Screen_layout(r);
     }
     ~Memory_run() {
@@ -125,5 +98,5 @@ struct Memory_run {
             for (int x = x1; x <= x2; ++x) n += Pixel(x, y) == c;
         return n;
     }
-    std::string Out_text() const { return Slurp(r.out.name); }
+    std::string Out_text() const { return Read_file(r.out.name); }
 };

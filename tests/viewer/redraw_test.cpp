@@ -117,7 +117,7 @@ TEST(RedrawDeath, IterationLimitLeavesTheHeaderOnly) {
     EXPECT_EQ(m.Out_text(), head_and_task + "\n" + "  X" + Blanks(11) + "  Y" + Blanks(11) +
                                 "  Der1" + Blanks(8) + "  Der2" + Blanks(8) + "  Der3" +
                                 Blanks(8) + "  Int" + Blanks(9) + "\n");
-    std::string log = Slurp(m.dir / "tarvel.log");
+    std::string log = Read_file(m.dir.file("tarvel.log"));
     EXPECT_GE(log.size(), 29u);
     EXPECT_EQ(log.substr(log.size() - 29), "1 iterations are not enough!\n");
 }
@@ -151,8 +151,8 @@ TEST(Redraw, SamplingAlwaysReachesTheLastKnot) {
         EXPECT_GE(rows.size(), c.min_rows) << c.what;
         EXPECT_LE(rows.size(), c.max_rows) << c.what;
         ASSERT_FALSE(rows.empty()) << c.what;
-        EXPECT_EQ(rows.back().substr(0, 13), Slurp(m.r.out.name).substr(
-                      Slurp(m.r.out.name).rfind('\n') + 1, 13)) << c.what;
+        EXPECT_EQ(rows.back().substr(0, 13), Read_file(m.r.out.name).substr(
+                      Read_file(m.r.out.name).rfind('\n') + 1, 13)) << c.what;
     }
 }
 

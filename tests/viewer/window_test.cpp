@@ -5,7 +5,7 @@
 #include <cstdio>
 #include "tests/support/xtools.hpp"
 #include "tests/support/xvfb.hpp"
-#include "tests/viewer/program_run.hpp"
+#include "tests/support/program.hpp"
 #include "viewer/layout.hpp"
 
 namespace {
@@ -25,7 +25,7 @@ std::string First_output() {
     Temp_dir dir;
     dir.write("tarvel.cfg", "[Tarvel]\nGraphGRXDriver = memory\n");
     dir.write("sine.dat", Sine_points());
-    EXPECT_EQ(Run_program(dir, {"sine.dat"}, "q"), 0);
+    EXPECT_EQ(Run_program(dir, {"sine.dat"}, "q").status, 0);
     return dir.read("tarvel.out");
 }
 
@@ -45,7 +45,7 @@ std::array<Clickrange, 28> Label_ranges() {
 // The program's window, once it has its title.
 std::string Find_window() {
     std::string id;
-    Program::wait_for([&] {
+    Wait_for([&] {
         id = Shell("xdotool search --name 'Tarvelonix' 2>/dev/null | head -n 1");
         return !id.empty();
     });
@@ -68,15 +68,15 @@ TEST(Window, ClickOnKeyLabelsActsAsTheirKeys) {
     Temp_dir dir;
     dir.write("tarvel.cfg", "[Tarvel]\n");
     dir.write("sine.dat", Sine_points());
-    Program p(dir, {"sine.dat"}, true);
+    Program p(dir, {"sine.dat"}, On_display());
     const std::string window = Find_window();
     ASSERT_FALSE(window.empty());
-    ASSERT_TRUE(Program::wait_for([&] { return dir.read("tarvel.out") == first; }));
+    ASSERT_TRUE(Wait_for([&] { return dir.read("tarvel.out") == first; }));
     std::remove(dir.file("tarvel.out").c_str());
 
     // Label 14 is "5": the errors grow and the output file is written anew.
     Click(window, (lc[14].Left + lc[14].Right) / 2, 475);
-    ASSERT_TRUE(Program::wait_for([&] { return dir.exists("tarvel.out"); }));
+    ASSERT_TRUE(Wait_for([&] { return dir.exists("tarvel.out"); }));
     // Label 27 is the "q" of "quit".
     Click(window, (lc[27].Left + lc[27].Right) / 2, 475);
     EXPECT_EQ(p.finish(), 0);
@@ -92,10 +92,10 @@ TEST(Window, KeyQQuits) {
     Temp_dir dir;
     dir.write("tarvel.cfg", "[Tarvel]\n");
     dir.write("sine.dat", Sine_points());
-    Program p(dir, {"sine.dat"}, true);
+    Program p(dir, {"sine.dat"}, On_display());
     const std::string window = Find_window();
     ASSERT_FALSE(window.empty());
-    ASSERT_TRUE(Program::wait_for([&] { return dir.exists("tarvel.out"); }));
+    ASSERT_TRUE(Wait_for([&] { return dir.exists("tarvel.out"); }));
     // Real (XTEST) key presses reach the window under the pointer. One key at a
     // time: the loop's wait for the release of a key drops what comes meanwhile.
     std::system(("xdotool mousemove --window " + window + " 300 200 key x").c_str());

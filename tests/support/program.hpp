@@ -1,0 +1,145 @@
+// The built program run as a child process in a test's directory: keys on its
+// standard input (whose end reads as "q"), a time limit, and its exit status
+// and standard error at the end. Program is one run driven step by step;
+// Run_program is a whole run with its keys; Programs lists the builds to run.
+#pragma once
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <ostream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+#include "tests/support/tempdir.hpp"
+#include "tests/support/wait.hpp"
+
+struct Program_setup {
+    std::string program = TARVELGX_BIN;
+    unsigned seconds = 60;       // then SIGALRM, so that a hang fails instead of blocking
+    bool keep_display = false;   // without it the run has no X display at all
+    std::string output;          // a file in the directory for standard output and error;
+                                 // empty: output to /dev/null, errors kept for errors()
+};
+
+// A run on the X display of the test's own server.
+inline Program_setup On_display(const std::string& program = TARVELGX_BIN) {
+    Program_setup setup;
+    setup.program = program;
+    setup.keep_display = true;
+    return setup;
+}
+
+class Program {
+public:
+    Program(const Temp_dir& dir, const std::vector<std::string>& args, const Program_setup& setup = {})
+        : err_file_(dir.path() + ".stderr") {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[1]);
+            dup2(fds[0], 0);
+            close(fds[0]);
+            if (chdir(dir.path().c_str()) != 0) _exit(126);
+            const int flags = O_WRONLY | O_CREAT | O_TRUNC;
+            const int out = setup.output.empty() ? open("/dev/null", O_WRONLY)
+                                                 : open(setup.output.c_str(), flags, 0644);
+            const int err = setup.output.empty() ? open(err_file_.c_str(), flags, 0600) : out;
+            dup2(out, 1);
+            dup2(err, 2);
+            if (!setup.keep_display) unsetenv("DISPLAY");
+            std::vector<char*> argv{const_cast<char*>(setup.program.c_str())};
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            alarm(setup.seconds);
+            execv(setup.program.c_str(), argv.data());
+            _exit(127);
+        }
+        close(fds[0]);
+        in_ = fds[1];
+        signal(SIGPIPE, SIG_IGN);   // keys sent after the program has ended
+    }
+    ~Program() {
+        if (pid_ > 0 && !done_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (in_ >= 0) close(in_);
+        std::remove(err_file_.c_str());
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    void send(const std::string& keys) {
+        if (in_ >= 0 && !keys.empty()) (void)!write(in_, keys.data(), keys.size());
+    }
+    // Closes the input and waits for the end, at most timeout_ms (-1: until the
+    // time limit). The exit status; -1 for a signal, -2 when it had not ended.
+    int finish(int timeout_ms = -1) {
+        if (in_ >= 0) close(in_);
+        in_ = -1;
+        if (timeout_ms < 0) {
+            int st = 0;
+            if (pid_ > 0 && !done_ && waitpid(pid_, &st, 0) == pid_) ended(st);
+        } else {
+            Wait_for([&] { return !running(); }, timeout_ms);
+        }
+        if (pid_ <= 0) done_ = true;
+        return done_ ? status_ : -2;
+    }
+    bool running() {
+        int st = 0;
+        if (pid_ > 0 && !done_ && waitpid(pid_, &st, WNOHANG) == pid_) ended(st);
+        return pid_ > 0 && !done_;
+    }
+    int signal_number() const { return signal_; }
+    // What the run wrote on standard error (without an output file).
+    std::string errors() const { return Read_file(err_file_); }
+
+private:
+    void ended(int st) {
+        done_ = true;
+        status_ = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        signal_ = WIFSIGNALED(st) ? WTERMSIG(st) : 0;
+    }
+
+    pid_t pid_ = -1;
+    int in_ = -1;
+    bool done_ = false;
+    int status_ = -1, signal_ = 0;
+    std::string err_file_;
+};
+
+struct Outcome {
+    int status = -1;   // exit status, -1 when the program died of a signal
+    int signal = 0;
+    std::string err;   // what it wrote on standard error
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Outcome& o) {
+    return os << "status " << o.status << ", signal " << o.signal << ", stderr: " << o.err;
+}
+
+// One complete run in dir: the keys, then the end of input.
+inline Outcome Run_program(const Temp_dir& dir, const std::vector<std::string>& args,
+                           const std::string& keys, const Program_setup& setup = {}) {
+    Program p(dir, args, setup);
+    p.send(keys);
+    Outcome o;
+    o.status = p.finish();
+    o.signal = p.signal_number();
+    o.err = p.errors();
+    return o;
+}
+
+// The program on shared libraries and, when this build has it, the
+// statically linked one.
+inline std::vector<std::string> Programs() {
+    std::vector<std::string> p{TARVELGX_BIN};
+#ifdef TARVELGX_STATIC_BIN
+    p.push_back(TARVELGX_STATIC_BIN);
+#endif
+    return p;
+}
