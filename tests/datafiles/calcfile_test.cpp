@@ -6,17 +6,11 @@
 #include <string>
 #include <unistd.h>
 #include <gtest/gtest.h>
+#include "tests/support/tempdir.hpp"
 #include "datafiles/calcfile.hpp"
 #include "numerics/spline.hpp"
 
 namespace {
-
-std::string Slurp(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::string Blanks(int n) { return std::string(std::size_t(n), ' '); }
 
@@ -67,9 +61,9 @@ TEST_F(Calc, HeaderAndRowsAtWidth13) {
         "  X" + Blanks(11) + "  Y" + Blanks(11) + "  Der1" + Blanks(8) + "  Der2" + Blanks(8) +
         "  Der3" + Blanks(8) + "  Int" + Blanks(9) + "\n" + row1 + row1 +
         " 2.500000e+00  6.000000e+00  2.000000e+00  0.000000e+00  0.000000e+00  8.750000e+00\n";
-    EXPECT_EQ(Slurp(name), expected);   // every row is in the file before the close
+    EXPECT_EQ(Read_file(name), expected);   // every row is in the file before the close
     Calc_close(cal);
-    EXPECT_EQ(Slurp(name), expected);
+    EXPECT_EQ(Read_file(name), expected);
 }
 
 TEST_F(Calc, HeaderAtWidth26) {
@@ -84,7 +78,7 @@ TEST_F(Calc, HeaderAtWidth26) {
         "  Der3" + Blanks(21) + "  Int" + Blanks(22) + "\n"
         " 0.0000000000000000000e+00  1.0000000000000000000e+00  2.0000000000000000000e+00"
         "  0.0000000000000000000e+00  0.0000000000000000000e+00  0.0000000000000000000e+00\n";
-    EXPECT_EQ(Slurp(name), expected);
+    EXPECT_EQ(Read_file(name), expected);
 }
 
 TEST(CalcDeath, CreateAndWriteFailuresAreTheInputOutputReport) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "datafiles/numtext.hpp"
+#include "tests/support/tempdir.hpp"
 
 namespace {
 
@@ -24,14 +25,6 @@ const std::string Process_tag = std::to_string(getpid());
 std::string temp_name(const char* base)
 {
     return testing::TempDir() + "datareader_test_" + Process_tag + "_" + base;
-}
-
-std::string read_file(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 struct Columns {
@@ -180,7 +173,7 @@ TEST(Datareader, SortsDescendingInputWithItsPartners)
     Sort_points(run.log, run.t);
     EXPECT_EQ(run.points(), (Points{{1, 10, 0.1L}, {2, 20, 0.2L}, {3, 30, 0.3L}, {4, 40, 0.4L},
                                     {5, 50, 0.5L}}));
-    EXPECT_NE(read_file(temp_name("data.log")).find("\nSorting ...\n"), std::string::npos);
+    EXPECT_NE(Read_file(temp_name("data.log")).find("\nSorting ...\n"), std::string::npos);
 }
 
 TEST(Datareader, HeapsortAgreesWithASortOfPairs)
@@ -237,7 +230,7 @@ TEST(DatareaderDeath, StopsWithTheLogLine)
             },
             testing::ExitedWithCode(0), "")
             << c.name;
-        std::string log = read_file(temp_name("data.log"));
+        std::string log = Read_file(temp_name("data.log"));
         std::string last = c.last_line;
         ASSERT_GE(log.size(), last.size()) << c.name;
         EXPECT_EQ(log.substr(log.size() - last.size()), last) << c.name;

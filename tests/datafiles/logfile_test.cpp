@@ -10,16 +10,9 @@
 #include <gtest/gtest.h>
 
 #include "datafiles/iofail.hpp"
+#include "tests/support/tempdir.hpp"
 
 namespace {
-
-std::string read_file(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Test programs run side by side under ctest: names carry the id of the
 // test program, taken once, so that a death test's child writes where its
@@ -37,11 +30,11 @@ TEST(Logfile, CreateEmptiesAndEveryWriteReachesTheFile)
     std::ofstream(name) << "old content that must go\n";
     Logfile log;
     Log_create(log, name);
-    EXPECT_EQ(read_file(name), "Tarvelonix v2.12a-20080419 has started ...\n");
+    EXPECT_EQ(Read_file(name), "Tarvelonix v2.12a-20080419 has started ...\n");
     Log_write(log, "Allocating ");   // no line end: still in the file at once
-    EXPECT_EQ(read_file(name), "Tarvelonix v2.12a-20080419 has started ...\nAllocating ");
+    EXPECT_EQ(Read_file(name), "Tarvelonix v2.12a-20080419 has started ...\nAllocating ");
     Log_line(log, "x");
-    EXPECT_EQ(read_file(name), "Tarvelonix v2.12a-20080419 has started ...\nAllocating x\n");
+    EXPECT_EQ(Read_file(name), "Tarvelonix v2.12a-20080419 has started ...\nAllocating x\n");
     Log_close(log);
     EXPECT_EQ(log.f, nullptr);
 }
@@ -105,7 +98,7 @@ TEST(Placematrix, CreatesTheFiveTablesAndLogsThem)
         if (nmax > 0) t.X[nmax] = t.Y[nmax] = t.D[nmax] = 3.0L;
         std::string n = std::to_string(nmax);
         std::string dots = nmax == 0 ? ".............." : "............";
-        EXPECT_EQ(read_file(name), "Tarvelonix v2.12a-20080419 has started ...\n"
+        EXPECT_EQ(Read_file(name), "Tarvelonix v2.12a-20080419 has started ...\n"
                                    "Allocating X[1.." + n + ",1..1] " + dots + "successful.\n"
                                    "Allocating y[1.." + n + ",1..1] " + dots + "successful.\n"
                                    "Allocating D[1.." + n + ",1..1] " + dots + "successful.\n"
@@ -143,7 +136,7 @@ TEST(PlacematrixDeath, FailedCreationLogsAndStops)
                 Placematrix(log, t, true, lo, lo, c.Hi1, hi2, c.Name);
             },
             testing::ExitedWithCode(0), "");
-        EXPECT_EQ(read_file(name), "Tarvelonix v2.12a-20080419 has started ...\n"
+        EXPECT_EQ(Read_file(name), "Tarvelonix v2.12a-20080419 has started ...\n"
                                    "Allocating X[1..10,1..1] .............successful.\n" +
                                        std::string(c.head) + "failed.\nThere is not enough memory!\n");
     }
@@ -161,7 +154,7 @@ TEST(StoppedDeath, ExitsWithZeroAndFlushesOpenFiles)
             Stopped(t, true);
         },
         testing::ExitedWithCode(0), "");
-    EXPECT_EQ(read_file(name), "held in the buffer");
+    EXPECT_EQ(Read_file(name), "held in the buffer");
 }
 
 }  // namespace

@@ -6,16 +6,10 @@
 #include <string>
 #include <unistd.h>
 #include <gtest/gtest.h>
+#include "tests/support/tempdir.hpp"
 #include "datafiles/outputfile.hpp"
 
 namespace {
-
-std::string Slurp(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 std::string Temp_name(const char* tag) {
     return testing::TempDir() + "outputfile_" + tag + "_" + std::to_string(getpid());
@@ -76,7 +70,7 @@ TEST(Outputfile, WholeFileAtWidth13WithCurve) {
         "  Point of inflection at x= 1.00000e+100\n"
         " 2.000000e+00" + Blanks(71) +
         " 2.000000e+00  5.000000e-01 -1.000000e+00  0.000000e+00  1.250000e+00";
-    EXPECT_EQ(Slurp(out.name), expected);
+    EXPECT_EQ(Read_file(out.name), expected);
     std::remove(out.name.c_str());
 }
 
@@ -100,7 +94,7 @@ TEST(Outputfile, WidthTenWithoutCurve) {
         "  Xmin     " "  Xmax     " "  A        " "  B        " "  C        " "  D        "
         "  Y(Xmin)  " "  Der1(Xmin" "  Der2(Xmin" "  Der3(Xmin" "  Int(Xmin)" "  Err(Xmin)" "\n"
         " 3.000e+00" + Blanks(56) + " 1.000e+00  0.000e+00  0.000e+00  0.000e+00  0.000e+00";
-    EXPECT_EQ(Slurp(out.name), expected);
+    EXPECT_EQ(Read_file(out.name), expected);
     std::remove(out.name.c_str());
 }
 
@@ -112,7 +106,7 @@ TEST(Outputfile, TaskLineIsNeverCut) {
     out.name = Temp_name("long");
     Out_begin(out, 13, prms, false);
     Out_last_row_and_close(out, 13, 0, Splinevalues{});
-    std::string text = Slurp(out.name);
+    std::string text = Read_file(out.name);
     EXPECT_NE(text.find("Task: " + longname + " x1 y2 r0 e0 .\n"), std::string::npos);
     std::remove(out.name.c_str());
 }
@@ -126,7 +120,7 @@ TEST(Outputfile, CreatedAnew) {
     { std::ofstream(out.name) << std::string(5000, '#'); }
     Out_begin(out, 13, prms, false);
     Out_last_row_and_close(out, 13, 0, Splinevalues{});
-    EXPECT_EQ(Slurp(out.name).find('#'), std::string::npos);
+    EXPECT_EQ(Read_file(out.name).find('#'), std::string::npos);
     std::remove(out.name.c_str());
 }
 

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,13 +18,6 @@
 namespace xe2e {
 
 inline const std::string Version = "Tarvelonix v2.12a-20080419";
-
-inline std::vector<std::string> Lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // A run of program on the private display; its output goes to the file
 // "child.txt" in its directory.

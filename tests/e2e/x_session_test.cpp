@@ -5,38 +5,18 @@
 // before the next input, since the program drops input that arrives while it
 // waits for the release of the last key.
 #include <gtest/gtest.h>
-#include <png.h>
 #include "tests/e2e/x_run.hpp"
+#include "tests/support/png.hpp"
 #include "tests/support/xvfb.hpp"
 
 using namespace xe2e;
 
 namespace {
 
-struct Image {
-    bool ok = false;
-    unsigned width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-};
-
-Image Decode_png(const std::string& path) {
-    Image im;
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, path.c_str())) return im;
-    png.format = PNG_FORMAT_RGB;
-    im.rgb.resize(PNG_IMAGE_SIZE(png));
-    im.ok = png_image_finish_read(&png, nullptr, im.rgb.data(), 0, nullptr) != 0;
-    im.width = png.width;
-    im.height = png.height;
-    png_image_free(&png);
-    return im;
-}
-
 struct Session {
     int status = -3;
     std::string log, out, cal, first_out, out_after_5, child;
-    Image png;
+    Png_rgb png;
     bool steps_ok = false;
     std::string failed_step;
     bool ctrl_left_acts_as_f1 = false;
@@ -72,7 +52,7 @@ Session Run_session(const std::string& program) {
         s.out = dir.read("tarvel.out");
         s.cal = dir.read("tarvel.cal");
         s.child = dir.read("child.txt");
-        s.png = Decode_png(dir.file("tarve000.png"));
+        s.png = Read_png(dir.file("tarve000.png"));
         return s;
     };
     s.failed_step = "start";
@@ -100,7 +80,7 @@ Session Run_session(const std::string& program) {
     if (!Calc_rows_reach(dir, 5)) return finish();
     s.failed_step = "F4";
     Key(w, "F4");
-    if (!Wait_for([&] { return Decode_png(dir.file("tarve000.png")).ok; })) return finish();
+    if (!Wait_for([&] { return Read_png(dir.file("tarve000.png")).ok; })) return finish();
     Key(w, "q");
     s.failed_step.clear();
     s.steps_ok = true;
@@ -148,8 +128,8 @@ void Check_session(const Session& s) {
 
     // The frame of the graph at 640 x 480.
     EXPECT_TRUE(s.png.ok);
-    EXPECT_EQ(s.png.width, 638u);
-    EXPECT_EQ(s.png.height, 464u);
+    EXPECT_EQ(s.png.w, 638);
+    EXPECT_EQ(s.png.h, 464);
 }
 
 class Xsession : public testing::TestWithParam<std::string> {};

@@ -1,13 +1,13 @@
 // Saving contexts as PNG: the decoded pixels are the shown colours; every
 // failure is reported and leaves no file of its own behind.
 #include <csignal>
-#include <png.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/graphics/memscreen.hpp"
+#include "tests/support/png.hpp"
 #include "tests/support/tempdir.hpp"
 
 namespace {
@@ -21,19 +21,12 @@ bool exists(const std::string& p)
 // Decoded RGB pixels as 0xRRGGBB, with the size.
 std::vector<uint32_t> decode(const std::string& name, int& w, int& h)
 {
-    png_image img{};
-    img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, name.c_str()))
-        return {};
-    img.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> buf(PNG_IMAGE_SIZE(img));
-    if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr))
-        return {};
-    w = int(img.width);
-    h = int(img.height);
+    const Png_rgb png = Read_png(name);
+    w = png.w;
+    h = png.h;
     std::vector<uint32_t> px(size_t(w) * h);
     for (size_t i = 0; i < px.size(); ++i)
-        px[i] = uint32_t(buf[3 * i]) << 16 | uint32_t(buf[3 * i + 1]) << 8 | buf[3 * i + 2];
+        px[i] = png.at(i);
     return px;
 }
 

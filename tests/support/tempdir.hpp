@@ -1,6 +1,7 @@
 // A fresh directory under /tmp for one test, removed with its files at the
-// end, and the file helpers the tests use on it: Read_file and File_lines for
-// any path, Temp_dir's file, write, read, exists and lines for names in it.
+// end, and the file helpers the tests use on it: Read_file, Lines_of and
+// File_lines for any file or text; Temp_dir's file, write, read, exists and
+// lines for names in it.
 #pragma once
 #include <filesystem>
 #include <fstream>
@@ -18,13 +19,15 @@ inline std::string Read_file(const std::string& path) {
     return ss.str();
 }
 
-// The file's lines without their line ends.
-inline std::vector<std::string> File_lines(const std::string& path) {
-    std::istringstream in(Read_file(path));
+// The text's lines without their line ends.
+inline std::vector<std::string> Lines_of(const std::string& text) {
+    std::istringstream in(text);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
 }
+
+inline std::vector<std::string> File_lines(const std::string& path) { return Lines_of(Read_file(path)); }
 
 class Temp_dir {
 public:

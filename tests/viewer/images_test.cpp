@@ -1,39 +1,25 @@
 // F4 on the memory driver: the numbered series of PNG files in the program's
 // directory, the image's size and content, every name taken, and the stop when
 // the file cannot be written.
-#include <png.h>
 #include <sys/stat.h>
 #include "config/lookup.hpp"
 #include "redraw_fixture.hpp"
+#include "tests/support/png.hpp"
 #include "viewer/cursor.hpp"
 #include "viewer/images.hpp"
 #include "viewer/redraw.hpp"
 
 namespace {
 
-struct Png {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgb;
+struct Png : Png_rgb {
     bool Has(uint32_t colour) const {
-        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3)
-            if ((uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2]) == colour)
-                return true;
+        for (std::size_t i = 0; i < rgb.size() / 3; ++i)
+            if (at(i) == colour) return true;
         return false;
     }
 };
 
-Png Decode(const std::string& name) {
-    Png out;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, name.c_str())) return out;
-    image.format = PNG_FORMAT_RGB;
-    out.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.rgb.data(), 0, nullptr)) return Png{};
-    out.w = int(image.width);
-    out.h = int(image.height);
-    return out;
-}
+Png Decode(const std::string& name) { return {Read_png(name)}; }
 
 bool Exists(const std::string& name) {
     struct stat st;
