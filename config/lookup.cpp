@@ -75,8 +75,8 @@ std::string Name_of(const std::string& path)
     return Remove_extension(Remove_extension(last));
 }
 
-// One file being searched line by line, in the way a Pascal readln into a
-// 255-character string sees it.
+// One file being searched line by line; a line is read into a text of at most
+// 255 characters and the rest of a longer line is skipped.
 struct Cfgfile {
     std::FILE* f;
     const std::string& name;
