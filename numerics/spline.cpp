@@ -36,16 +36,12 @@ long double Delta(const Datamatrix& X, int i) { return X[i + 1] - X[i]; }
 
 // The sweeps are bound by the latency of their recurrences (a division on the
 // forward one), which leaves the loads of the coming rows too little time to
-// arrive from memory: ask for them this many rows ahead. Two prefetches 64
-// bytes apart per row cover every cache line, since a row is at most 128 bytes.
+// arrive from memory: ask for them this many rows ahead, in every column.
 constexpr int Ahead = 16;
 
 template <int C>
 void Prefetch_row(const Bandmatrix<C>& m, int i) {
-    static_assert(C * sizeof(long double) <= 128);
-    const char* p = reinterpret_cast<const char*>(m.row(i));
-    __builtin_prefetch(p);
-    __builtin_prefetch(p + 64);
+    for (int j = 0; j < C; j++) __builtin_prefetch(&m(i, j));
 }
 
 void Clear_ends(int N, Coefmatrix& A, Workmatrix& R) {

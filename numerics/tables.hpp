@@ -18,15 +18,17 @@ struct Datamatrix {
     bool exists() const { return e != nullptr; }
 };
 
-// Extended reals indexed [0..hi, 0..C-1], stored row after row.
+// Extended reals indexed [0..hi, 0..C-1], stored column after column: each
+// sweep of the fit runs along a few columns only, and at a million points the
+// fit is bound by the memory it moves.
 template <int C>
 struct Bandmatrix {
     int hi = 0;
     std::unique_ptr<long double[]> e;
-    long double& operator()(int i, int j) { return e[std::size_t(i) * C + j]; }
-    const long double& operator()(int i, int j) const { return e[std::size_t(i) * C + j]; }
-    long double* row(int i) { return &e[std::size_t(i) * C]; }
-    const long double* row(int i) const { return &e[std::size_t(i) * C]; }
+    long double& operator()(int i, int j) { return e[std::size_t(j) * (std::size_t(hi) + 1) + i]; }
+    const long double& operator()(int i, int j) const {
+        return e[std::size_t(j) * (std::size_t(hi) + 1) + i];
+    }
     bool exists() const { return e != nullptr; }
 };
 

@@ -147,7 +147,7 @@ TEST(Smooth_spline, RepeatableAndIndependentOfTableContents) {
     Tables t = Noisy_sine(150, 0.1L);
     ASSERT_EQ(Fit(t), Fit_converged);
     Tables first = Make_tables(t.N);
-    std::memcpy(first.A.row(0), t.A.row(0), sizeof(long double) * 5 * std::size_t(t.N + 1));
+    std::memcpy(first.A.e.get(), t.A.e.get(), sizeof(long double) * 5 * std::size_t(t.A.hi + 1));
     for (int i = 1; i <= t.N; i++) t.D[i] = t.D[i] * 3;  // another fit in between
     Fit(t);
     for (int i = 1; i <= t.N; i++) t.D[i] = t.D[i] / 3;
