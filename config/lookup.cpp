@@ -21,11 +21,6 @@ constexpr char Bs = '/';
 
 std::string recorded_argv0;
 
-bool Is_blank(char c)
-{
-    return static_cast<unsigned char>(c) <= 32;
-}
-
 std::string Current_directory()
 {
     char buf[PATH_MAX];
@@ -241,6 +236,11 @@ std::string Strupcase(std::string text)
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
+}
+
+bool Is_blank(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
 }
 
 std::string Cut255(std::string text)

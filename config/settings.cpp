@@ -45,11 +45,6 @@ void Override(const std::string& param, int& value)
         value = v;
 }
 
-bool Is_blank(char c)
-{
-    return static_cast<unsigned char>(c) <= 32;
-}
-
 // The half-window asked for by ErrorRatio: "YES" alone is 1, "YES" and an
 // integer is that integer, anything else 0.
 int Key_half_window()

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include "config/lookup.hpp"
 #include "config/settings.hpp"
 #include "datafiles/calcfile.hpp"
 #include "numerics/evaluate.hpp"
@@ -15,8 +17,6 @@
 #include "viewer/shortnumber.hpp"
 
 namespace {
-
-constexpr std::size_t Str255_length = 255;
 
 // Strip columns in 64 bits, brought into a range where the arithmetic of the
 // graphics calls cannot overflow; a strip that far out is off screen either way.
@@ -42,7 +42,7 @@ void Restore_strip(const Run& r) {
 }
 
 void Draw_cut(std::string text, int x, int y, const GrTextOption& o) {
-    if (text.size() > Str255_length) text.resize(Str255_length);
+    text = Cut255(std::move(text));
     GrDrawString(text.c_str(), int(text.size()), x, y, &o);
 }
 

@@ -23,35 +23,30 @@ void View_setup(View& v, const Tables& t) {
 
 namespace {
 
+// A zoom of one axis: both ends move inward by step (outward when it is
+// negative), the extent is scaled by factor.
+void Zoom(long double& lo, long double& hi, long double& extent, long double step,
+          long double factor) {
+    lo = lo + step;
+    hi = hi - step;
+    extent = extent * factor;
+}
+
+// In keeps the middle and shrinks the extent by 2S; out is its inverse. The
+// x zooms scale the curve step with the extent.
 void Zoom_in_x(View& v, const Settings& s) {
-    const long double step = s.Sizstp * v.Xd;
-    v.Xi = v.Xi + step;
-    v.Xa = v.Xa - step;
-    v.Xd = v.Xd * s.Hrsm;
+    Zoom(v.Xi, v.Xa, v.Xd, s.Sizstp * v.Xd, s.Hrsm);
     v.Dif = v.Dif * s.Hrsm;
 }
 
 void Zoom_out_x(View& v, const Settings& s) {
-    const long double step = s.Hrrm * v.Xd;
-    v.Xi = v.Xi - step;
-    v.Xa = v.Xa + step;
-    v.Xd = v.Xd * s.Hrrp;
+    Zoom(v.Xi, v.Xa, v.Xd, -(s.Hrrm * v.Xd), s.Hrrp);
     v.Dif = v.Dif * s.Hrrp;
 }
 
-void Zoom_in_y(View& v, const Settings& s) {
-    const long double step = s.Sizstp * v.Yd;
-    v.Yi = v.Yi + step;
-    v.Ya = v.Ya - step;
-    v.Yd = v.Yd * s.Hrsm;
-}
+void Zoom_in_y(View& v, const Settings& s) { Zoom(v.Yi, v.Ya, v.Yd, s.Sizstp * v.Yd, s.Hrsm); }
 
-void Zoom_out_y(View& v, const Settings& s) {
-    const long double step = s.Hrrm * v.Yd;
-    v.Yi = v.Yi - step;
-    v.Ya = v.Ya + step;
-    v.Yd = v.Yd * s.Hrrp;
-}
+void Zoom_out_y(View& v, const Settings& s) { Zoom(v.Yi, v.Ya, v.Yd, -(s.Hrrm * v.Yd), s.Hrrp); }
 
 // A step of 0.5 or more would shrink the extent to zero or below (and the
 // zoom out would multiply by an infinite or negative factor): such zooms are
