@@ -40,19 +40,6 @@ inline void Xdo(const std::string& args) {
     (void)!std::system(("xdotool " + args + " >/dev/null 2>&1").c_str());
 }
 
-// The first window of the running program whose name matches the pattern,
-// waited for at most 20 s; 0 when none came or the program ended.
-inline unsigned long Find_window(Program& run, const std::string& pattern, bool visible_only = false) {
-    const std::string command = "xdotool search " + std::string(visible_only ? "--onlyvisible " : "") +
-                                "--name '" + pattern + "' 2>/dev/null | head -n 1";
-    std::string id;
-    Wait_for([&] {
-        id = Shell(command);
-        return !id.empty() || !run.running();
-    });
-    return id.empty() ? 0 : std::stoul(id);
-}
-
 // Keys sent to one window (as events sent to it: no focus needed).
 inline void Key(unsigned long window, const std::string& key) {
     Xdo("key --window " + std::to_string(window) + " " + key);

@@ -1,10 +1,13 @@
-// Shell and screenshot helpers for window tests: a command's output, and a
-// window's pixels as xwd dumps them (TrueColor ZPixmap of 16 or 32 bits).
+// Shell and window helpers for window tests: a command's output, the window
+// of a running program, focusing and closing a window, and a window's pixels
+// as xwd dumps them (TrueColor ZPixmap of 16 or 32 bits).
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "tests/support/program.hpp"
+#include "tests/support/wait.hpp"
 
 // Runs a command with a shell; its standard output without trailing blanks and line ends.
 inline std::string Shell(const std::string& command) {
@@ -16,6 +19,19 @@ inline std::string Shell(const std::string& command) {
     }
     while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
     return out;
+}
+
+// The first window of the running program whose name matches the pattern,
+// waited for at most 20 s; 0 when none came or the program ended.
+inline unsigned long Find_window(Program& run, const std::string& pattern, bool visible_only = false) {
+    const std::string command = "xdotool search " + std::string(visible_only ? "--onlyvisible " : "") +
+                                "--name '" + pattern + "' 2>/dev/null | head -n 1";
+    std::string id;
+    Wait_for([&] {
+        id = Shell(command);
+        return !id.empty() || !run.running();
+    });
+    return id.empty() ? 0 : std::stoul(id);
 }
 
 // Shell prefix: waits for the visible window titled exactly title, gives it

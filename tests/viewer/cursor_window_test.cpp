@@ -76,11 +76,9 @@ TEST(CursorWindow, ClicksMoveTheLineRightButtonWritesPointerShows) {
     dir.write("tarvel.cfg", "[Tarvel]\nJumpSize = 10\n");
     dir.write("pts.dat", Points_text());
     Program p(dir, {"pts.dat"}, On_display());
-    std::string window;
-    ASSERT_TRUE(Wait_for([&] {
-        window = Shell("xdotool search --name 'Tarvelonix' 2>/dev/null | head -n 1");
-        return !window.empty();
-    }));
+    const unsigned long id = Find_window(p, "Tarvelonix");
+    ASSERT_NE(id, 0ul);
+    const std::string window = std::to_string(id);
     ASSERT_TRUE(Wait_for([&] { return dir.exists("tarvel.out"); }));
 
     const First_view first;

@@ -42,15 +42,6 @@ std::array<Clickrange, 28> Label_ranges() {
     return lc;
 }
 
-// The program's window, once it has its title.
-std::string Find_window() {
-    std::string id;
-    Wait_for([&] {
-        id = Shell("xdotool search --name 'Tarvelonix' 2>/dev/null | head -n 1");
-        return !id.empty();
-    });
-    return id;
-}
 
 void Click(const std::string& window, int x, int y) {
     std::system(("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
@@ -69,8 +60,9 @@ TEST(Window, ClickOnKeyLabelsActsAsTheirKeys) {
     dir.write("tarvel.cfg", "[Tarvel]\n");
     dir.write("sine.dat", Sine_points());
     Program p(dir, {"sine.dat"}, On_display());
-    const std::string window = Find_window();
-    ASSERT_FALSE(window.empty());
+    const unsigned long id = Find_window(p, "Tarvelonix");
+    ASSERT_NE(id, 0ul);
+    const std::string window = std::to_string(id);
     ASSERT_TRUE(Wait_for([&] { return dir.read("tarvel.out") == first; }));
     std::remove(dir.file("tarvel.out").c_str());
 
@@ -93,8 +85,9 @@ TEST(Window, KeyQQuits) {
     dir.write("tarvel.cfg", "[Tarvel]\n");
     dir.write("sine.dat", Sine_points());
     Program p(dir, {"sine.dat"}, On_display());
-    const std::string window = Find_window();
-    ASSERT_FALSE(window.empty());
+    const unsigned long id = Find_window(p, "Tarvelonix");
+    ASSERT_NE(id, 0ul);
+    const std::string window = std::to_string(id);
     ASSERT_TRUE(Wait_for([&] { return dir.exists("tarvel.out"); }));
     // Real (XTEST) key presses reach the window under the pointer. One key at a
     // time: the loop's wait for the release of a key drops what comes meanwhile.
