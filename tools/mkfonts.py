@@ -8,13 +8,27 @@ viewer/fonts/<name>.cpp and viewer/fonts/fonts.hpp.
 
 Usage: tools/mkfonts.py [output folder, default viewer/fonts of this tree]
 
-Fit rule: a source size fits a target when every letter and digit lies within
-the cell: its ascent at most the baseline and its descent at most height -
-baseline. Among the sizes that fit, the one with the tallest capital "A" wins,
-then the larger pixel size, then the taller extent. ASCII punctuation that
-still sticks out (a backquote, a "$") is moved up or down into the cell; Latin-1
-glyphs that stick out (accented capitals) are clipped, so they keep their
-baseline.
+Ink-free top rows: the key line sits so close under the status line that the
+status text, the clear of the pointer read-out and the clear after a smoothing
+key reach the top rows of its cells. No glyph of any font has ink in the first
+TOP_FREE rows of its cell, so the key labels drawn once at start-up stay whole.
+
+Fit rule: a source size fits a target when its letters and digits, squashed by
+at most MAX_SQUASH rows, lie between row TOP_FREE and the bottom of the cell,
+and the whole key line drawn in it fits the narrowest window that uses the
+font (the key line starts at column 1 and must end by the last column). Among
+the sizes that fit, the one with the tallest capital "A" after squashing wins,
+then the one squashed less, then the larger pixel size.
+
+Squashing: while a glyph has ink above row TOP_FREE, one of its rows above the
+baseline is dropped and the rows above it move down: the row that its two
+neighbours differ from least beyond what they differ from each other (a
+repeated stem row first), the one nearest the middle of the glyph's upper part
+when several lose as little. ASCII marks that float above the baseline (quotes,
+a backquote, a caret) are moved down instead, so they keep their shape; what
+still sticks out after squashing is clipped. A few glyphs are drawn here
+instead (DRAWN): the smallest source has a backquote of one flat row, which
+does not read as one.
 
 Each glyph becomes a bitmap as wide as its advance and as high as the cell.
 Ink that lies left of the origin or right of the advance (a negative left
@@ -28,10 +42,28 @@ import subprocess
 import sys
 import tempfile
 
-TARGETS = [("lucs11", 11, 8), ("lucs15", 15, 12), ("lucs21", 21, 17)]
+# Name, cell height, baseline, and the narrowest window (pixels) that shows the
+# font: the layout takes lucs21 above 799 pixels, lucs15 above 570, lucs11 below.
+TARGETS = [("lucs11", 11, 8, 570), ("lucs15", 15, 12, 571), ("lucs21", 21, 17, 800)]
 FIRST, LAST = 32, 255
 SOURCE_DIRS = ["/usr/share/fonts/X11/75dpi", "/usr/share/fonts/X11/100dpi"]
 SIZES = ["08", "10", "12", "14", "18", "19", "24"]
+TOP_FREE = 3
+MAX_SQUASH = 1
+
+# The key line as the layout draws it: the texts and labels, and after each of
+# the first 25 labels a comma advanced by its width plus 2 pixels.
+KEY_TEXTS = ["active keys: ", " and ", "uit"]
+KEY_LABELS = ["left", "right", "up", "down", "F1", "F2", "F3", "F4", "`", "1", "2", "3",
+              "4", "5", "6", "7", "8", "9", "0", "-", "b", "B", "x", "X", "y", "Y", "q"]
+KEY_COMMAS = 25
+
+# Glyphs drawn here rather than taken from the source: (font, code) -> the top
+# row in the cell and the rows, "#" for ink.
+DRAWN = {
+    ("lucs11", ord("`")): (TOP_FREE, [".##..",
+                                      "...#."]),
+}
 
 
 def read_bdf(text):
@@ -94,15 +126,29 @@ def candidates():
                 yield path, props, glyphs
 
 
-def choose(fonts, height, baseline):
+def advance_of(glyph):
+    return max(glyph["advance"], glyph["w"])
+
+
+def key_line_width(glyphs):
+    def width(text):
+        return sum(advance_of(glyphs[ord(c)]) for c in text)
+    return (sum(width(t) for t in KEY_TEXTS) + sum(width(l) for l in KEY_LABELS)
+            + KEY_COMMAS * (width(",") + 2))
+
+
+def choose(fonts, height, baseline, window):
     best, best_key = None, None
     for font in fonts:
         _, props, glyphs = font
         ascent, descent = alnum_extent(glyphs)
-        if ascent > baseline or descent > height - baseline:
+        squash = max(0, ascent - (baseline - TOP_FREE))
+        if squash > MAX_SQUASH or descent > height - baseline:
+            continue
+        if key_line_width(glyphs) > window - 1:
             continue
         cap = glyphs[ord("A")]["yoff"] + glyphs[ord("A")]["h"]
-        key = (cap, int(props.get("PIXEL_SIZE", "0")), ascent + descent)
+        key = (min(cap, baseline - TOP_FREE), -squash, int(props.get("PIXEL_SIZE", "0")))
         if best_key is None or key > best_key:
             best, best_key = font, key
     if best is None:
@@ -110,29 +156,59 @@ def choose(fonts, height, baseline):
     return best
 
 
+def squash_once(rows, top, baseline):
+    """Drops the row above the baseline that its neighbours best stand for; False if none."""
+    upper = [i for i in range(len(rows)) if top + i < baseline]
+    if len(upper) < 2:
+        return False
+    def row(i):
+        return rows[i] if 0 <= i < len(rows) else 0
+    def differ(a, b):
+        return bin(a ^ b).count("1")
+    def loss(i):   # what the rows above and below no longer show once row i is gone
+        return differ(row(i - 1), row(i)) + differ(row(i), row(i + 1)) - differ(row(i - 1), row(i + 1))
+    middle = (upper[0] + upper[-1]) / 2
+    del rows[min(upper, key=lambda i: (loss(i), abs(i - middle), i))]
+    return True
+
+
 def glyph_rows(code, glyph, height, baseline):
     """The glyph in a cell of its advance x height: (advance, rows of ints, bit 0 rightmost)."""
     w = glyph["w"]
-    advance = max(glyph["advance"], w)
+    advance = advance_of(glyph)
     x = min(max(glyph["xoff"], 0), advance - w)
-    top = baseline - (glyph["yoff"] + glyph["h"])
-    if code < 128 and glyph["h"] <= height:
-        top = min(max(top, 0), height - glyph["h"])
     src_bytes = (w + 7) // 8
+    ink = [(bits >> (src_bytes * 8 - w)) << (advance - w - x) if w > 0 else 0
+           for bits in glyph["rows"]]
+    top = baseline - (glyph["yoff"] + glyph["h"])
+    mark = code < 128 and not chr(code).isalnum() and top + len(ink) < baseline
+    if mark and top < TOP_FREE and len(ink) <= height - TOP_FREE:
+        top = TOP_FREE
+    while top < TOP_FREE and squash_once(ink, top, baseline):
+        top += 1
     rows = [0] * height
-    for i, bits in enumerate(glyph["rows"]):
-        y = top + i
-        if 0 <= y < height and w > 0:
-            ink = bits >> (src_bytes * 8 - w)   # the w used bits, leftmost highest
-            rows[y] = ink << (advance - w - x)
+    for i, bits in enumerate(ink):
+        if TOP_FREE <= top + i < height:
+            rows[top + i] = bits
     return advance, rows
 
 
-def build(glyphs, height, baseline):
+def drawn_rows(picture, height):
+    top, lines = picture
+    advance = len(lines[0])
+    rows = [0] * height
+    for i, line in enumerate(lines):
+        rows[top + i] = int(line.replace(".", "0").replace("#", "1"), 2)
+    return advance, rows
+
+
+def build(name, glyphs, height, baseline):
     widths, offsets, data = [], [], []
     blank = glyphs[32]["advance"]
     for code in range(FIRST, LAST + 1):
-        if code in glyphs:
+        if (name, code) in DRAWN:
+            advance, rows = drawn_rows(DRAWN[(name, code)], height)
+        elif code in glyphs:
             advance, rows = glyph_rows(code, glyphs[code], height, baseline)
         else:
             advance, rows = blank, [0] * height
@@ -180,7 +256,7 @@ def write_font(folder, name, height, baseline, font):
     licence = licence_summary(dpi)
     if not licence:
         sys.exit("mkfonts: no licence notice found for %s" % path)
-    widths, offsets, data = build(glyphs, height, baseline)
+    widths, offsets, data = build(name, glyphs, height, baseline)
     notice = "\n".join(("// " + l).rstrip() for l in licence)
     text = f"""// Bitmap font {name}: {height} rows a cell, baseline {baseline} rows below the top,
 // character codes {FIRST} to {LAST}. Generated by tools/mkfonts.py; do not edit.
@@ -189,8 +265,8 @@ def write_font(folder, name, height, baseline, font):
 //   {props.get("FONT", "?")}
 // ({os.path.basename(path)}, Debian package xfonts-{dpi}),
 // {props.get("COPYRIGHT", "")}
-// The glyphs were placed in a fixed cell: ink outside the cell or outside the
-// advance was moved or clipped as tools/mkfonts.py describes.
+// The glyphs were placed in a fixed cell whose top {TOP_FREE} rows stay free of ink:
+// glyphs were squashed, moved or clipped as tools/mkfonts.py describes.
 //
 // Licence of the source font, as the package states it:
 {notice}
@@ -237,8 +313,10 @@ def main():
     fonts = list(candidates())
     if not fonts:
         sys.exit("mkfonts: no luRS*-ISO8859-1 fonts found (install xfonts-75dpi, xfonts-100dpi)")
-    for name, height, baseline in TARGETS:
-        write_font(folder, name, height, baseline, choose(fonts, height, baseline))
+    for name, height, baseline, window in TARGETS:
+        font = choose(fonts, height, baseline, window)
+        write_font(folder, name, height, baseline, font)
+        print("  key line %d pixels, window %d" % (key_line_width(font[2]), window))
     with open(os.path.join(folder, "fonts.hpp"), "w", encoding="utf-8") as f:
         f.write(HEADER)
 

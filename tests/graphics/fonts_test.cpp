@@ -86,6 +86,43 @@ TEST(Fonts, GlyphsSitOnTheBaseline) {
     }
 }
 
+// The status line above the key line, its clears and the pointer read-out's
+// clear reach the top rows of the key line's cells; a glyph with ink there
+// would lose it after the first pass or the first pointer move.
+TEST(Fonts, NoInkInTheTopThreeRowsOfAnyGlyph) {
+    for (const FontCase& t : cases) {
+        SCOPED_TRACE(t.name);
+        const GrFont& f = *t.font;
+        for (int c = f.first; c <= f.last; ++c) EXPECT_EQ(ink(f, c, 0, 3), 0) << c;
+    }
+}
+
+// Leftmost ink column of row y of a glyph; -1 for a blank row.
+int Left_ink(const GrFont& f, int c, int y) {
+    for (int x = 0; x < width(f, c); ++x)
+        if (pixel(f, c, x, y)) return x;
+    return -1;
+}
+
+// The backquote is a key label of its own: a slanted stroke, high in the cell,
+// not a dot or a flat bar.
+TEST(Fonts, BackquoteIsASlantedStroke) {
+    for (const FontCase& t : cases) {
+        SCOPED_TRACE(t.name);
+        const GrFont& f = *t.font;
+        int top = -1, bottom = -1;
+        for (int y = 0; y < f.height; ++y)
+            if (Left_ink(f, '`', y) >= 0) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        ASSERT_GE(top, 0);
+        EXPECT_GT(bottom, top);
+        EXPECT_GT(Left_ink(f, '`', bottom), Left_ink(f, '`', top));   // leans like a grave
+        EXPECT_LT(bottom, f.baseline - 2);
+    }
+}
+
 TEST(Fonts, WidthsAreProportionalAndGrowWithTheFont) {
     for (const FontCase& t : cases) {
         SCOPED_TRACE(t.name);

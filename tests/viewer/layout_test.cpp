@@ -1,6 +1,7 @@
 // The screen layout drawn into the memory driver's screen, and the mapping
 // between data and pixels.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -183,4 +184,37 @@ TEST(Mapping, DataToPixelAndBack) {
     EXPECT_GT(Data_to_col(sc, v, 20), 1 << 29);
     EXPECT_LT(Data_to_col(sc, v, 0), -(1 << 29));
     EXPECT_LT(Data_to_row(sc, v, 1e300L * 1e300L), -(1 << 29));
+}
+
+// The whole key line, up to the "uit" after the last label, lies inside the
+// window at the narrowest width of each font and at the common sizes.
+TEST(Layout, KeyLineFitsTheWindow) {
+    for (int w : {570, 571, 640, 799, 800}) {
+        SCOPED_TRACE(w);
+        auto r = Laid_out(w, 3 * w / 4);
+        const Screen& sc = r->sc;
+        EXPECT_LE(sc.Lc[27].Right, GrMaxX());
+        EXPECT_LE(sc.Lc[27].Right + Width("uit", sc.Gtotxt), GrMaxX());
+        int last_ink = -1;
+        for (int y = GrMaxY() - 4 - sc.Gtokey.font->baseline; y <= GrMaxY(); ++y)
+            for (int x = 0; x <= GrMaxX(); ++x)
+                if (Pixel(x, y) != Bg) last_ink = std::max(last_ink, x);
+        EXPECT_GT(last_ink, sc.Lc[27].Right);   // the "uit" is on screen
+    }
+}
+
+// The status line's text and the clears of the pointer read-out and of a
+// smoothing key reach down to row Ymhei + 1; the key line has no ink there.
+TEST(Layout, KeyLineInkBelowTheStatusLineRows) {
+    for (int w : {570, 640, 800}) {
+        SCOPED_TRACE(w);
+        auto r = Laid_out(w, 3 * w / 4);
+        const Screen& sc = r->sc;
+        int ink_above = 0, ink_below = 0;
+        for (int y = sc.Ymax + sc.Hei + 4; y <= GrMaxY(); ++y)
+            for (int x = 0; x <= GrMaxX(); ++x)
+                (y <= sc.Ymhei + 1 ? ink_above : ink_below) += Pixel(x, y) != Bg;
+        EXPECT_EQ(ink_above, 0);
+        EXPECT_GT(ink_below, 0);
+    }
 }
