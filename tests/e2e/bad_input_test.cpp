@@ -78,13 +78,15 @@ protected:
 
 }  // namespace
 
-// A name that names nothing, or a directory: the two lines of the error box.
+// A name that names nothing, a directory, a pipe or a device that never ends:
+// the two lines of the error box, never a run that blocks or reads for ever.
 TEST_P(BadInput, DataFileThatCannotBeOpenedLogsTwoLines)
 {
     Prepare("", "");
     ASSERT_EQ(mkdir(dir.file("adir.dat").c_str(), 0755), 0);
-    for (const std::string name : {"nothere.dat", "adir.dat"}) {
-        Outcome o = Run_in(program(), dir, {name}, "q");
+    ASSERT_EQ(mkfifo(dir.file("pipe.dat").c_str(), 0644), 0);
+    for (const std::string name : {"nothere.dat", "adir.dat", "pipe.dat", "/dev/zero"}) {
+        Outcome o = Run_in(program(), dir, {name}, "q", 20);
         EXPECT_EQ(o.status, 0) << o;
         const std::vector<std::string> want{Started, "Input file (" + name + ") cannot be read!",
                                             "Check the configuration file and/or the first command line parameter!"};
