@@ -233,12 +233,16 @@ TEST_P(BadInput, UnreadableFilesAreTheIoReport)
 
     Temp_dir d;
     d.write("tarvel.cfg", Memory_cfg);
-    ASSERT_EQ(symlink("/proc/self/mem", d.file("mem.dat").c_str()), 0);
-    o = Run_in(program(), d, {"mem.dat"}, "q");
-    EXPECT_EQ(o.status, 42) << o;
-    EXPECT_EQ(Count_lines(o.err), 1) << o.err;
-    EXPECT_NE(o.err.find("mem.dat"), std::string::npos) << o.err;
-    EXPECT_EQ(d.lines("tarvel.log"), std::vector<std::string>{Started});
+    // A line feed in the name is written escaped: still one line.
+    for (const std::string name : {"mem.dat", "mem\nline\tfeed.dat"}) {
+        ASSERT_EQ(symlink("/proc/self/mem", d.file(name).c_str()), 0);
+        o = Run_in(program(), d, {name}, "q");
+        EXPECT_EQ(o.status, 42) << o;
+        EXPECT_EQ(Count_lines(o.err), 1) << o.err;
+        const std::string shown = name == "mem.dat" ? name : "mem\\nline\\tfeed.dat";
+        EXPECT_NE(o.err.find("'" + shown + "'"), std::string::npos) << o.err;
+        EXPECT_EQ(d.lines("tarvel.log"), std::vector<std::string>{Started});
+    }
 }
 
 // A directory named tarvel.cfg is skipped: the keys come from the file named
