@@ -64,10 +64,10 @@ void push_back(Gfx_state& s, int b)
 }
 
 // After ESC: "O" and one byte, "[" and bytes up to its final byte (0x40 to
-// 0x7e), or anything else, which leaves ESC alone as the Escape key. Input is
-// outside data: a sequence is read to its own end and no further, and one the
-// table does not hold, however long, is one unknown key. Only the first bytes
-// are kept; a longer sequence can be no key of the table.
+// 0x7e), or anything else, which leaves ESC alone as the Escape key. Standard
+// input may hold anything: a sequence is read to its own end and no further,
+// and one the table does not hold, however long, is one unknown key. Only its
+// first bytes are kept, as no key of the table is longer.
 int read_escape(Gfx_state& s)
 {
     int b = next_byte(s);
