@@ -12,16 +12,22 @@ flags="-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undef
        -fno-sanitize-recover=undefined -ffp-contract=off -I$src"
 mkdir -p "$out"
 
-# target: the sources of the project it needs
+# target: the sources of the project it needs, then the libraries (-l...)
 build() {
     name=$1; shift
     srcs=""
-    for s in "$@"; do srcs="$srcs $src/$s"; done
+    for s in "$@"; do
+        case $s in
+            -*) srcs="$srcs $s" ;;
+            *) srcs="$srcs $src/$s" ;;
+        esac
+    done
     $cxx $flags -o "$out/$name" "$src/bench/fuzz/$name.cpp" $srcs
 }
 build fuzz_lookup config/lookup.cpp datafiles/iofail.cpp
 build fuzz_numtext datafiles/numtext.cpp
 build fuzz_datareader datafiles/datareader.cpp datafiles/numtext.cpp datafiles/logfile.cpp datafiles/iofail.cpp
+build fuzz_keys $(cd "$src" && ls platform/graphics/*.cpp) -lX11 -lpng16 -lz
 
 # Seeds: a few typical inputs, so the first runs start from real forms.
 seed() {
@@ -33,10 +39,11 @@ seed fuzz_lookup spaced '# c\n[ t a r v e l ]\r\n  column x = 3\r\nGraphGRXDrive
 seed fuzz_numtext real ' -1.5e+02'
 seed fuzz_numtext based '16#ff'
 seed fuzz_numtext hex '$FF'
+seed fuzz_keys keys '5x\033[A\033[1;5C\033OS\033[14~\033q\033\033[15~b'
 seed fuzz_datareader table '\001\002\003\004# header\n1 2 0.1\n3 4\n\n-5e3 7 x\r\n2.5 1e-3 1e2\n'
 
 status=0
-for t in fuzz_lookup fuzz_numtext fuzz_datareader; do
+for t in fuzz_lookup fuzz_numtext fuzz_datareader fuzz_keys; do
     dir=$out/run-$t
     rm -rf "$dir"; mkdir -p "$dir"
     len=4096

@@ -8,10 +8,34 @@
 #include <cstring>
 #include <string>
 
+namespace {
+
+// A file name may hold any byte but a line end; the report stays one line
+// with its control bytes and DEL written escaped, every other byte as it is.
+std::string Escaped(std::string_view name)
+{
+    std::string out;
+    for (char ch : name) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '\n') out += "\\n";
+        else if (c == '\t') out += "\\t";
+        else if (c == '\r') out += "\\r";
+        else if (c < 0x20 || c == 0x7f) {
+            static constexpr char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0xf];
+        } else out += ch;
+    }
+    return out;
+}
+
+}  // namespace
+
 [[noreturn]] void Io_failure(std::string_view operation, std::string_view file)
 {
     int err = errno;   // read before anything below can change it
-    std::string line = "tarvelgx: cannot " + std::string(operation) + " file '" + std::string(file) + "'";
+    std::string line = "tarvelgx: cannot " + std::string(operation) + " file '" + Escaped(file) + "'";
     if (err != 0) line += std::string(": ") + std::strerror(err);
     line += '\n';
     std::fputs(line.c_str(), stderr);

@@ -2,7 +2,6 @@
 // InputFileName, the file dialog, "tarvel.dat") and opens it, or shows the
 // error box, logs the two lines and stops. Names are used exactly as given.
 #include <string>
-#include <sys/stat.h>
 
 #include "config/lookup.hpp"
 #include "config/settings.hpp"
@@ -18,13 +17,6 @@ std::string Ask_for_data_file() {
     swgopt("USER", "MASK");
     Fn = dwgfil("Open data file: ", " ", "*.dat");
     return Cut255(Fn ? Fn : "");
-}
-
-// fopen accepts a directory for reading; its first read would then end the
-// run with the input/output report instead of the error box.
-bool Is_directory(const std::string& name) {
-    struct stat st;
-    return stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 [[noreturn]] void Unreadable_data_file(Run& r, const std::string& name) {
@@ -45,5 +37,8 @@ void Choose_data_file(Run& r) {
     if (name.empty() || name == "?") name = Ask_for_data_file();
     if (name.empty()) name = "tarvel.dat";
     r.s.Prms[1] = name;
-    if (Is_directory(name) || !Datafile_open(r.W, name)) Unreadable_data_file(r, name);
+    // The data are counted and then read again from the start, which only a
+    // regular file can serve: a pipe blocks or gives its bytes once, a device
+    // such as /dev/zero never ends, and a directory opens but cannot be read.
+    if (!Is_regular_file(name) || !Datafile_open(r.W, name)) Unreadable_data_file(r, name);
 }

@@ -20,14 +20,15 @@ std::string Three_digits(int n) {
     return digits;
 }
 
-// The first name not taken by an existing file; empty when all are taken.
-std::string Free_image_name() {
-    std::string stem = Cut255(Program_directory() + Read_image_base());
-    for (int n = 0; n < Image_numbers; ++n) {
-        std::string name = Cut255(stem + Three_digits(n) + ".png");
-        if (!Is_regular_file(name)) return name;
-    }
-    return std::string();
+std::string Image_name(const std::string& stem, int n) {
+    return Cut255(stem + Three_digits(n) + ".png");
+}
+
+// The first number from n on whose name is not taken by an existing file;
+// Image_numbers when all are taken.
+int Free_number(const std::string& stem, int n) {
+    while (n < Image_numbers && Is_regular_file(Image_name(stem, n))) ++n;
+    return n;
 }
 
 // The status line right of its text, where "imaging..." is shown.
@@ -46,9 +47,10 @@ void Show_status(const Run& r, const char* text) {
 
 void Save_image(Run& r) {
     const Screen& sc = r.sc;
-    std::string name = Free_image_name();
+    const std::string stem = Cut255(Program_directory() + Read_image_base());
+    int n = Free_number(stem, 0);
     Clear_status_right(r);
-    if (name.empty()) {
+    if (n == Image_numbers) {
         // Every name is taken: no file of the user's is written over.
         Show_status(r, "no free image name");
         return;
@@ -56,7 +58,23 @@ void Save_image(Run& r) {
     int bottom = r.s.Iwp > 799 ? sc.Ymhei + 1 : sc.Ymhei;
     GrBitBlt(sc.Bitmapb, 0, 0, GrScreenContext(), sc.Xim1, sc.Yim1, sc.Xap1, bottom, GrWRITE);
     Show_status(r, "imaging...");
-    if (GrSaveContextToPng(sc.Bitmapb, name.c_str()) != 0) {
+    // The save creates the file only when it does not exist, so a name found
+    // free can still be lost to a program saving beside this one; the next
+    // free number is tried then. A directory or special file of the name
+    // stays a failure.
+    std::string name = Image_name(stem, n);
+    int result;
+    while ((result = GrSaveContextToPng(sc.Bitmapb, name.c_str())) == Gr_png_exists &&
+           Is_regular_file(name)) {
+        n = Free_number(stem, n + 1);
+        if (n == Image_numbers) {
+            Clear_status_right(r);
+            Show_status(r, "no free image name");
+            return;
+        }
+        name = Image_name(stem, n);
+    }
+    if (result != 0) {
         Log_line(r.log, "The image file creating has failed!");
         Stopped(r.t, r.Ismice);
     }

@@ -133,7 +133,9 @@ int GrStringWidth(const char* text, int length, const GrTextOption* o);
 int GrCharWidth(int chr, const GrTextOption* o);
 int GrCharHeight(int chr, const GrTextOption* o);
 
-// 8-bit RGB PNG of the context; 0 on success.
+// 8-bit RGB PNG of the context in a file it creates; 0 on success,
+// Gr_png_exists when the name exists already (nothing is written), else 1.
+enum { Gr_png_exists = 2 };
 int GrSaveContextToPng(GrContext* c, const char* filename);
 
 // Keyboard and mouse.

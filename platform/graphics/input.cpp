@@ -63,8 +63,11 @@ void push_back(Gfx_state& s, int b)
     }
 }
 
-// After ESC: "[" and a control sequence up to its final byte, "O" and one
-// byte, or anything else, which leaves ESC alone as the Escape key.
+// After ESC: "O" and one byte, "[" and bytes up to its final byte (0x40 to
+// 0x7e), or anything else, which leaves ESC alone as the Escape key. Standard
+// input may hold anything: a sequence is read to its own end and no further,
+// and one the table does not hold, however long, is one unknown key. Only its
+// first bytes are kept, as no key of the table is longer.
 int read_escape(Gfx_state& s)
 {
     int b = next_byte(s);
@@ -73,21 +76,20 @@ int read_escape(Gfx_state& s)
         return key_escape;
     }
     char seq[16];
-    size_t n = 0;
-    seq[n++] = char(b);
-    bool final = b == 'O';
-    while (!final) {
+    size_t n = 0;   // bytes of the sequence, counted up to sizeof seq + 1
+    auto keep = [&](int c) {
+        if (n < sizeof seq)
+            seq[n] = char(c);
+        n = std::min(n + 1, sizeof seq + 1);
+    };
+    keep(b);
+    const bool one_more = b == 'O';
+    do {
         b = next_byte(s);
         if (b < 0)
             return key_unknown;
-        final = b >= 0x40 && b <= 0x7e;
-        if (n < sizeof seq)
-            seq[n++] = char(b);
-        else
-            n = sizeof seq + 1;   // too long for any known key
-    }
-    if (b == 'O' && (b = next_byte(s)) >= 0)
-        seq[n++] = char(b);
+        keep(b);
+    } while (!one_more && (b < 0x40 || b > 0x7e));
     return n <= sizeof seq ? escape_code(std::string_view(seq, n)) : key_unknown;
 }
 

@@ -12,26 +12,17 @@
 
 namespace {
 
-// Opens the file for writing; created tells whether it did not exist before.
-FILE* open_output(const char* name, bool& created)
-{
-    int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    created = fd >= 0;
-    if (fd < 0 && errno == EEXIST)
-        fd = open(name, O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    FILE* f = fdopen(fd, "wb");
-    if (!f)
-        close(fd);
-    return f;
-}
+// libpng's own handlers print to standard error; the caller reports a
+// failure itself. The error exit must not return: back to write_png's setjmp.
+void png_quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void png_quiet_warning(png_structp, png_const_charp) {}
 
 // All libpng calls, with its error exit; row is one row of RGB bytes. Nothing
 // here is changed between setjmp and a longjmp back to it.
 bool write_png(FILE* f, const GrContext& c, png_bytep row)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_quiet_error,
+                                              png_quiet_warning);
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);
@@ -60,8 +51,10 @@ bool write_png(FILE* f, const GrContext& c, png_bytep row)
 
 }   // namespace
 
-// A null context is the screen. On failure a file that this call created is
-// removed again; an existing file stays, emptied or partly written.
+// A null context is the screen. The file is created here and never opened when
+// it exists already, whatever it is (Gr_png_exists), so that no one else's file
+// is written into and two programs saving side by side never share one. On
+// failure the file this call created is removed again.
 int GrSaveContextToPng(GrContext* c, const char* filename)
 {
     const GrContext* ctx = c ? c : GrScreenContext();
@@ -77,14 +70,19 @@ int GrSaveContextToPng(GrContext* c, const char* filename)
     // is shown while the file is written.
     if (gfx_state().driver == Gfx_driver::xwin)
         xw_present();
-    bool created = false;
-    FILE* f = open_output(filename, created);
-    if (!f)
+    int fd = open(filename, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno == EEXIST ? Gr_png_exists : 1;
+    FILE* f = fdopen(fd, "wb");
+    if (!f) {
+        close(fd);
+        unlink(filename);
         return 1;
+    }
     bool ok = write_png(f, *ctx, row.data());
     ok = fflush(f) == 0 && ok && !ferror(f);
     ok = fclose(f) == 0 && ok;
-    if (!ok && created)
+    if (!ok)
         unlink(filename);
     return ok ? 0 : 1;
 }

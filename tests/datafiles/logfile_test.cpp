@@ -2,6 +2,7 @@
 // input/output error report.
 #include "datafiles/logfile.hpp"
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 
@@ -53,6 +54,28 @@ TEST(LogfileDeath, FailingFileOperationsAreTheIoReport)
             Log_line(full, "x");
         },
         testing::ExitedWithCode(42), "^tarvelgx: cannot write file '/dev/full': No space left on device\n$");
+}
+
+// Control bytes and DEL in a name are written escaped, so that the report
+// stays one line; every other byte, a backslash too, stands as it is.
+TEST(LogfileDeath, TheReportNamesAnyFileOnOneLine)
+{
+    const struct {
+        std::string name, shown;
+    } cases[] = {
+        {"two\nlines.dat", "two\\nlines.dat"},
+        {"tab\tcr\r.dat", "tab\\tcr\\r.dat"},
+        {std::string("nul\0esc\x1b del\x7f", 13), "nul\\x00esc\\x1b del\\x7f"},
+        {"caf\xc3\xa9 back\\slash 'q'.dat", "caf\xc3\xa9 back\\slash 'q'.dat"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EXIT(
+            {
+                errno = 0;
+                Io_failure("write", c.name);
+            },
+            testing::ExitedWithCode(42), testing::Eq("tarvelgx: cannot write file '" + c.shown + "'\n"))
+            << c.shown;
 }
 
 struct Headcase {

@@ -78,13 +78,15 @@ protected:
 
 }  // namespace
 
-// A name that names nothing, or a directory: the two lines of the error box.
+// A name that names nothing, a directory, a pipe or a device that never ends:
+// the two lines of the error box, never a run that blocks or reads for ever.
 TEST_P(BadInput, DataFileThatCannotBeOpenedLogsTwoLines)
 {
     Prepare("", "");
     ASSERT_EQ(mkdir(dir.file("adir.dat").c_str(), 0755), 0);
-    for (const std::string name : {"nothere.dat", "adir.dat"}) {
-        Outcome o = Run_in(program(), dir, {name}, "q");
+    ASSERT_EQ(mkfifo(dir.file("pipe.dat").c_str(), 0644), 0);
+    for (const std::string name : {"nothere.dat", "adir.dat", "pipe.dat", "/dev/zero"}) {
+        Outcome o = Run_in(program(), dir, {name}, "q", 20);
         EXPECT_EQ(o.status, 0) << o;
         const std::vector<std::string> want{Started, "Input file (" + name + ") cannot be read!",
                                             "Check the configuration file and/or the first command line parameter!"};
@@ -231,12 +233,16 @@ TEST_P(BadInput, UnreadableFilesAreTheIoReport)
 
     Temp_dir d;
     d.write("tarvel.cfg", Memory_cfg);
-    ASSERT_EQ(symlink("/proc/self/mem", d.file("mem.dat").c_str()), 0);
-    o = Run_in(program(), d, {"mem.dat"}, "q");
-    EXPECT_EQ(o.status, 42) << o;
-    EXPECT_EQ(Count_lines(o.err), 1) << o.err;
-    EXPECT_NE(o.err.find("mem.dat"), std::string::npos) << o.err;
-    EXPECT_EQ(d.lines("tarvel.log"), std::vector<std::string>{Started});
+    // A line feed in the name is written escaped: still one line.
+    for (const std::string name : {"mem.dat", "mem\nline\tfeed.dat"}) {
+        ASSERT_EQ(symlink("/proc/self/mem", d.file(name).c_str()), 0);
+        o = Run_in(program(), d, {name}, "q");
+        EXPECT_EQ(o.status, 42) << o;
+        EXPECT_EQ(Count_lines(o.err), 1) << o.err;
+        const std::string shown = name == "mem.dat" ? name : "mem\\nline\\tfeed.dat";
+        EXPECT_NE(o.err.find("'" + shown + "'"), std::string::npos) << o.err;
+        EXPECT_EQ(d.lines("tarvel.log"), std::vector<std::string>{Started});
+    }
 }
 
 // A directory named tarvel.cfg is skipped: the keys come from the file named

@@ -49,6 +49,13 @@ const KeyCase key_cases[] = {
     {"\x1bq\x1b\x1b[A", {0x1b, 'q', 0x1b, Key_up, 'q'}},
     {"\xe9\x60\t", {0xe9, '`', '\t', 'q'}},
     {"\x1b[1;5", {0x100, 'q', 'q'}},   // cut short by the end of input
+    // A sequence ends at its final byte, however long or odd, and is one key;
+    // the bytes after it are keys of their own.
+    {"\x1b[" + std::string(14, '1') + "Ox", {0x100, 'x', 'q'}},
+    {"\x1b[" + std::string(15, ';') + "O\x1bOP", {0x100, Key_f1, 'q'}},
+    {"\x1b[Ox", {0x100, 'x', 'q'}},
+    {"\x1b[" + std::string(5000, '\x80') + "A5", {0x100, '5', 'q'}},
+    {"\x1bO", {0x100, 'q'}},
     {"", {'q', 'q'}},
 };
 

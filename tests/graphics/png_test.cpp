@@ -40,8 +40,8 @@ TEST(Png, RoundTripGivesTheShownColours)
         GrHLine(0, 22, 10, GrWhite());
         GrContext* c = GrCreateContext(17, 9);
         GrBitBlt(c, 0, 0, nullptr, 2, 1, 18, 9, GrWRITE);
-        std::string name = dir.path() + "/img" + std::to_string(bpp) + ".png";
         for (GrContext* ctx : {c, (GrContext*)nullptr}) {
+            std::string name = dir.path() + "/img" + std::to_string(bpp) + (ctx ? "c" : "s") + ".png";
             ASSERT_EQ(GrSaveContextToPng(ctx, name.c_str()), 0) << bpp;
             const GrContext& want = ctx ? *ctx : *GrScreenContext();
             int w = 0, h = 0;
@@ -73,7 +73,9 @@ TEST(Png, FailuresAreReported)
     EXPECT_FALSE(exists(dir.path() + "/none.png"));
 }
 
-TEST(Png, WriteErrorRemovesOnlyTheFileItCreated)
+// A write error removes the file the save created and says nothing on standard
+// error (its caller reports it); an existing file is never opened.
+TEST(Png, WriteErrorRemovesItsFileQuietlyAndNoOtherFileIsWritten)
 {
     Temp_dir dir;
     memory_screen(300, 300, 24);
@@ -91,14 +93,17 @@ TEST(Png, WriteErrorRemovesOnlyTheFileItCreated)
     small.rlim_cur = 1000;
     auto handler = signal(SIGXFSZ, SIG_IGN);
     setrlimit(RLIMIT_FSIZE, &small);
+    testing::internal::CaptureStderr();
     int fresh_result = GrSaveContextToPng(nullptr, fresh.c_str());
     int old_result = GrSaveContextToPng(nullptr, old.c_str());
+    std::string said = testing::internal::GetCapturedStderr();
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, handler);
-    EXPECT_NE(fresh_result, 0);
+    EXPECT_EQ(fresh_result, 1);
     EXPECT_FALSE(exists(fresh));
-    EXPECT_NE(old_result, 0);
-    EXPECT_TRUE(exists(old));
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(old_result, Gr_png_exists);
+    EXPECT_EQ(Read_file(old), "the user's file");
 }
 
 }   // namespace

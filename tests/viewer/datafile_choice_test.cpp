@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "tests/support/child.hpp"
@@ -111,12 +113,22 @@ TEST_F(Choice, UnreadableFileShowsTheBoxLogsTwoLinesAndStops) {
          ("Input file (" + long_name + ") cannot be read!").substr(0, 255), "n\\) c\nCheck"},
         {"a directory cannot be read as data", ".", "Input file (.) cannot be read!",
          "Input file \\(.\\)"},
+        {"a pipe cannot be read twice", "pipe.dat", "Input file (pipe.dat) cannot be read!",
+         "Input file \\(pipe.dat\\)"},
+        {"a device never ends", "/dev/zero", "Input file (/dev/zero) cannot be read!",
+         "Input file \\(/dev/zero\\)"},
     };
+    ASSERT_EQ(mkfifo("pipe.dat", 0644), 0);
     for (const Failure_case& c : cases) {
         SCOPED_TRACE(c.what);
         Log_create(r_.log, "tarvel.log");
         r_.prm.p[1] = c.param;
-        EXPECT_EXIT(Choose_data_file(r_), ::testing::ExitedWithCode(0), c.shown);
+        EXPECT_EXIT(
+            {
+                alarm(20);   // a pipe without a writer blocks its opening
+                Choose_data_file(r_);
+            },
+            ::testing::ExitedWithCode(0), c.shown);
         const std::vector<std::string> log = dir_.lines("tarvel.log");
         ASSERT_EQ(log.size(), 3u);
         EXPECT_EQ(log[0], std::string(Version_text) + " has started ...");

@@ -2,6 +2,8 @@
 // directory, the image's size and content, every name taken, and the stop when
 // the file cannot be written.
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include "config/lookup.hpp"
 #include "redraw_fixture.hpp"
 #include "tests/support/png.hpp"
@@ -112,6 +114,86 @@ TEST(ImagesDeath, UnwritableImageLogsAndStops) {
     const std::string line = "The image file creating has failed!\n";
     ASSERT_GE(log.size(), line.size());
     EXPECT_EQ(log.substr(log.size() - line.size()), line);
+}
+
+// A name held by a directory, a device or a pipe is not taken, but the save
+// never writes into what it did not create: the run stops with the log line
+// (a pipe without a reader would block the save for ever).
+TEST(ImagesDeath, NameHeldByNoRegularFileStopsWithoutWritingIntoIt) {
+    struct Case {
+        const char* what;
+        int (*make)(const char* name);
+    };
+    const Case cases[] = {
+        {"directory", [](const char* n) { return mkdir(n, 0755); }},
+        {"link to /dev/null", [](const char* n) { return symlink("/dev/null", n); }},
+        {"pipe", [](const char* n) { return mkfifo(n, 0644); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Image_run m;
+        const std::string name = m.dir.file("tarve000.png");
+        ASSERT_EQ(c.make(name.c_str()), 0);
+        EXPECT_EXIT(
+            {
+                alarm(20);
+                Save_image(m.r);
+            },
+            testing::ExitedWithCode(0), "");
+        std::string log = Read_file(m.dir.file("tarvel.log"));
+        const std::string line = "The image file creating has failed!\n";
+        ASSERT_GE(log.size(), line.size());
+        EXPECT_EQ(log.substr(log.size() - line.size()), line);
+        EXPECT_FALSE(Is_regular_file(name));
+        EXPECT_FALSE(Exists(m.dir.file("tarve001.png")));
+    }
+}
+
+// Programs saving side by side in one directory: each file is claimed by one
+// of them, so no image is lost and none holds parts of two. Each child marks
+// its frame with its own colour, so every file tells whose it is.
+TEST(Images, ProgramsSavingSideBySideLoseNoImage) {
+    constexpr int Programs = 4, Saves = 50;
+    Image_run m;
+    const Screen& sc = m.r.sc;
+    auto mark = [](int k) { return GrAllocColor(10 + 60 * k, 200, 100); };
+    int start[2];
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int k = 0; k < Programs; ++k) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(start[1]);
+            char go;
+            if (read(start[0], &go, 1) != 0) _exit(3);   // all start at the closing of the pipe
+            GrSetClipBox(0, 0, GrMaxX(), GrMaxY());
+            GrHLine(sc.Xim1 + 5, sc.Xim1 + 25, sc.Yim1 + 5, mark(k));
+            for (int i = 0; i < Saves; ++i) Save_image(m.r);
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    close(start[0]);
+    close(start[1]);
+    for (pid_t pid : children) {
+        int status = -1;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    int of[Programs] = {};
+    char name[32];
+    for (int n = 0; n < Programs * Saves; ++n) {
+        std::snprintf(name, sizeof name, "tarve%03d.png", n);
+        Png png = Decode(m.dir.file(name));
+        ASSERT_TRUE(png.ok) << name;
+        ASSERT_EQ(png.w, GrMaxX() - 1) << name;
+        ASSERT_EQ(png.h, sc.Ymhei) << name;
+        for (int k = 0; k < Programs; ++k)
+            of[k] += png.at(std::size_t(5) * std::size_t(png.w) + 10) == Gr_rgb(mark(k));
+    }
+    std::snprintf(name, sizeof name, "tarve%03d.png", Programs * Saves);
+    EXPECT_FALSE(Exists(m.dir.file(name)));
+    for (int k = 0; k < Programs; ++k) EXPECT_EQ(of[k], Saves) << "program " << k;
 }
 
 }  // namespace
