@@ -71,7 +71,7 @@ std::vector<std::string> Calc_rows(const Temp_dir& dir) {
 
 TEST(CursorWindow, ClicksMoveTheLineRightButtonWritesPointerShows) {
     Xvfb x;
-    ASSERT_TRUE(x.ok());
+    XVFB_REQUIRED(x);
     Temp_dir dir;
     dir.write("tarvel.cfg", "[Tarvel]\nJumpSize = 10\n");
     dir.write("pts.dat", Points_text());

@@ -55,7 +55,7 @@ TEST(Window, ClickOnKeyLabelsActsAsTheirKeys) {
     const std::string first = First_output();
     const auto lc = Label_ranges();
     Xvfb x;
-    ASSERT_TRUE(x.ok());
+    XVFB_REQUIRED(x);
     Temp_dir dir;
     dir.write("tarvel.cfg", "[Tarvel]\n");
     dir.write("sine.dat", Sine_points());
@@ -80,7 +80,7 @@ TEST(Window, ClickOnKeyLabelsActsAsTheirKeys) {
 
 TEST(Window, KeyQQuits) {
     Xvfb x;
-    ASSERT_TRUE(x.ok());
+    XVFB_REQUIRED(x);
     Temp_dir dir;
     dir.write("tarvel.cfg", "[Tarvel]\n");
     dir.write("sine.dat", Sine_points());
