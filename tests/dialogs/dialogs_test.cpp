@@ -5,7 +5,6 @@
 
 #include <X11/Xlib.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -158,10 +157,15 @@ protected:
     bool had_ = false;
 };
 
-TEST_P(Headless, FileChoiceGivesNoneAtOnce) {
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(dwgfil(Title, " ", "*.dat"), nullptr);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+// Without a server the choice must not wait for one: in a child with the
+// helper's deadline, which only a hang can reach.
+TEST_P(Headless, FileChoiceGivesNoneWithoutWaiting) {
+    int driver_rc = 0;
+    const Child_result r = Run_child(
+        [] { return std::string(dwgfil(Title, " ", "*.dat") == nullptr ? "none" : "a file"); },
+        [] { return 0; }, driver_rc);
+    EXPECT_EQ(r.status, 0) << "killed at the deadline: the choice waited";
+    EXPECT_EQ(r.out, "none");
 }
 
 TEST_P(Headless, MessageGoesToStderrLineByLine) {
