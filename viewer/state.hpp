@@ -40,15 +40,17 @@ struct Screen {
     int Xap1 = 0;                     // Xmax + 1: the frame's right
     int Yam1 = 0;                     // Ymax - 1: the box's last row but one
     int Xami = 0, Yami = 0;           // Xmax - Xmin, Ymax - Ymin: the box's extents
-    int Ymhei = 0;                    // GrMaxY - Hei: bottom of the status line, above the key line
+    int Ymhei = 0;                    // GrMaxY - Hei: the status line's bottom row
     int Wxplm1 = 0;                   // WidthXplace - 1: cursor line width less one
-    Clickrange Lc[28];   // 1..27: the key labels' columns
-    GrTextOption Gtotxt, Gtokey, Gtoxpl, Gtoimg, Gtopos;   // status, keys, cursor, image name, pointer
-    GrLineOption Glolin, Glomia, Gloinf, Gloxpl;   // curve, extremum, inflection, cursor lines
+    Clickrange Lc[28];                // 1..27: the key labels' columns
+    // Text: status line, key labels, cursor read-out, image status, pointer read-out.
+    GrTextOption Gtotxt, Gtokey, Gtoxpl, Gtoimg, Gtopos;
+    // Lines: curve, extremum, inflection, cursor.
+    GrLineOption Glolin, Glomia, Gloinf, Gloxpl;
     GrContext* Bitmapa = nullptr;     // the strip of graph under the cursor line
     GrContext* Bitmapb = nullptr;     // the framed graph and status line an image saves
-    int Xri = 0;         // pixel column of the cursor line
-    int Bw = 0;          // pixel width of the status text
+    int Xri = 0;                      // pixel column of the cursor line
+    int Bw = 0;                       // pixel width of the status text
 };
 
 // The keys that scale the errors: "0" to "9", the backquote and "-".
