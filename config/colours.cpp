@@ -15,7 +15,8 @@ struct Depth_colours {
 };
 
 // Two of these differ slightly from the packed palette colours (cal at 16
-// bits, key at 24 and 32 bits); they are kept as they have always been.
+// bits, key at 24 and 32 bits). They stay as they are: every image saved at
+// those depths, and every colour key set to match one, holds these values.
 constexpr Depth_colours Packed[] = {
     {15, 0x7fff, 0x7fff, 0x0, 0x5400, 0x15, 0x294a, 0x5415, 0x7d4a},
     {16, 0xffff, 0xffff, 0x0, 0xa800, 0x15, 0x528a, 0xa815, 0xfaaa},

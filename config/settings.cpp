@@ -4,7 +4,6 @@
 #include "config/settings.hpp"
 
 #include <climits>
-#include <cmath>
 
 #include "config/lookup.hpp"
 #include "datafiles/numtext.hpp"
@@ -143,11 +142,6 @@ void Read_digits_and_step(Settings& s)
     s.Dd = Key_integer("DisplayDigits", 1, 20, 5);
     long double step = 0;
     s.Sizstp = Textreal(Key("SizingStep"), step) ? step : 0.04L;
-    s.Hrsm = 1.0L - 2.0L * s.Sizstp;
-    // A step of exactly 0.5 gives an infinite zoom-out factor, without a
-    // division by zero.
-    s.Hrrp = s.Hrsm != 0.0L ? 1.0L / s.Hrsm : HUGE_VALL;
-    s.Hrrm = (s.Hrrp - 1.0L) / 2.0L;
 }
 
 void Read_columns_and_skip(Settings& s, const Params& prm)
@@ -163,9 +157,9 @@ void Read_columns_and_skip(Settings& s, const Params& prm)
         rows = 0;
     // The most negative integer has no positive counterpart; the largest
     // integer skips every row just the same.
-    s.K = rows >= 0 ? rows : (rows == INT_MIN ? INT_MAX : -rows);
-    Override(prm.p[4], s.K);
-    s.Prms[4] = Integertext(s.K);
+    s.Omitted = rows >= 0 ? rows : (rows == INT_MIN ? INT_MAX : -rows);
+    Override(prm.p[4], s.Omitted);
+    s.Prms[4] = Integertext(s.Omitted);
 }
 
 void Read_switches(Settings& s, const Params& prm)
@@ -200,7 +194,7 @@ int Read_error_ratio(Settings& s, const Params& prm)
         k = 0;
     else
         s.Prms[6] = Integertext(k);
-    s.K = k;
+    s.Ratio_window = k;
     return k;
 }
 

@@ -16,9 +16,10 @@ struct Settings {
     int Im = 1000;              // iteration limit of the fit
     int P = 13;                 // field width of reals in the output and calc files
     int Dd = 5;                 // digits of the cursor and pointer read-outs
-    long double Sizstp = 0.04L, Hrsm = 0, Hrrp = 0, Hrrm = 0;
+    long double Sizstp = 0.04L; // pan step and zoom step, a fraction of the view's extent
     int Ix = 1, Iy = 2, Id = 0; // x, y and error columns
-    int K = 0;                  // rows to skip
+    int Omitted = 0;            // rows to skip before the data (OmittedRows, parameter 4)
+    int Ratio_window = 0;       // half-window of the error-ratio estimate, 0 = none
     bool Dra = true;            // markers and their lines
     bool Crv = true;            // curve table
     long double Da = -1.0L;     // ErrorValue
@@ -41,7 +42,8 @@ void Read_digits_and_step(Settings& s);               // NumberDigits, DisplayDi
 void Read_columns_and_skip(Settings& s, const Params& prm);  // ColumnX, ColumnY, OmittedRows; 2..4
 void Read_switches(Settings& s, const Params& prm);   // ShowCalculus (and "-" in 4), WriteCurve
 void Read_error_column(Settings& s, const Params& prm);  // ColumnError, 5; ErrorValue
-// ErrorRatio and parameter 6: the half-window (0 = no estimate); sets Prms[6].
+// ErrorRatio and parameter 6: the half-window (0 = no estimate) into
+// Ratio_window, also returned; sets Prms[6].
 int Read_error_ratio(Settings& s, const Params& prm);
 void Read_output_name(Settings& s);                   // OutputFileName or "tarvel.out"
 void Read_sizes(Settings& s, int max_x);              // SizeSymbol .. JumpSize

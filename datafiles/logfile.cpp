@@ -1,6 +1,8 @@
 // The log file (every write handed to the system at once, so the file is
 // complete whatever ends the run), the allocation of the five tables with
-// their log lines, and Stopped, the common final step of every stop.
+// their log lines, and Stopped, the common final step of every stop. What the
+// stop must hand back to the window system (the mouse) is registered by the
+// program at start-up, so this folder needs no graphics layer.
 #include "datafiles/logfile.hpp"
 
 #include <cerrno>
@@ -10,7 +12,15 @@
 
 #include "datafiles/iofail.hpp"
 #include "datafiles/numtext.hpp"
-#include "platform/graphics/grx.hpp"
+
+namespace {
+void (*mouse_release)() = nullptr;
+}
+
+void Stop_release_mouse_with(void (*release)())
+{
+    mouse_release = release;
+}
 
 void Log_create(Logfile& log, const std::string& name)
 {
@@ -117,6 +127,6 @@ void Placematrix(Logfile& log, Tables& t, bool ismice, int Lo1, int Lo2, int Hi1
     t.D.e.reset();
     t.A.e.reset();
     t.R.e.reset();
-    if (ismice) GrMouseUnInit();
+    if (ismice && mouse_release) mouse_release();
     std::exit(0);
 }

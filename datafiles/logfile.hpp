@@ -25,5 +25,8 @@ std::string Allocation_head(int Lo1, int Lo2, int Hi1, int Hi2, char Name);
 // and logs it; a failed creation logs, and stops the run.
 void Placematrix(Logfile& log, Tables& t, bool ismice, int Lo1, int Lo2, int Hi1, int Hi2, char Name);
 
-// The common final step: releases the tables and the mouse, exit status 0.
+// The common final step: releases the tables, then the mouse when ismice and a
+// release was registered, and exits with status 0.
 [[noreturn]] void Stopped(Tables& t, bool ismice);
+// The program's way to release the mouse; none until registered.
+void Stop_release_mouse_with(void (*release)());

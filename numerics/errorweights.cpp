@@ -2,8 +2,9 @@
 //
 // Error_floor sets negative (missing) errors to a millionth of the y range and
 // reads error-column values in units of it. Local_slope_errors replaces every
-// error by the square root of the least-squares slope of the points within K
-// of it, rescaled so that the errors keep their sum.
+// error by the square root of the least-squares slope of the points within
+// Half (the half-window) on either side, rescaled so that the errors keep
+// their sum.
 #include "numerics/errorweights.hpp"
 
 #include <cmath>
@@ -29,15 +30,15 @@ long double Window_slope(const Tables& t, int lo, int hi) {
 }
 
 // sqrt|b| for every point into D when write is set; returns their sum T.
-// Neighbouring points often share a window (always when K >= N - 1): the
+// Neighbouring points often share a window (always when Half >= N - 1): the
 // slope of an equal window is taken over, which gives the same number.
-long double Slope_pass(Tables& t, int K, bool write) {
+long double Slope_pass(Tables& t, int Half, bool write) {
     const int N = t.N;
     long double T = 0, root = 0;
     int last_lo = 0, last_hi = 0;
     for (int I = 1; I <= N; I++) {
-        int lo = K >= I ? 1 : I - K;       // no I - K underflow
-        int hi = K > N - I ? N : I + K;    // no I + K overflow
+        int lo = Half >= I ? 1 : I - Half;       // no I - Half underflow
+        int hi = Half > N - I ? N : I + Half;    // no I + Half overflow
         if (lo != last_lo || hi != last_hi) {
             root = std::sqrt(std::fabs(Window_slope(t, lo, hi)));
             last_lo = lo;
@@ -67,15 +68,15 @@ void Error_floor(Tables& t, int Id, long double& Yi, long double& Ya) {
     }
 }
 
-void Local_slope_errors(Tables& t, int K) {
+void Local_slope_errors(Tables& t, int Half) {
     // Below 1 the windows would hold one point or none: no slope to take.
-    if (K < 1) return;
+    if (Half < 1) return;
     long double S = 0;
     for (int i = 1; i <= t.N; i++) S = S + t.D[i];
     // All slopes 0 (e.g. all y equal) leave nothing to share S by: the errors
     // stay as the floor step left them. This is known before D is overwritten.
-    long double T = Slope_pass(t, K, false);
+    long double T = Slope_pass(t, Half, false);
     if (!(T > 0)) return;
-    Slope_pass(t, K, true);
+    Slope_pass(t, Half, true);
     for (int i = 1; i <= t.N; i++) t.D[i] = t.D[i] * S / T;
 }

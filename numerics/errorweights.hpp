@@ -7,5 +7,5 @@
 void Error_floor(Tables& t, int Id, long double& Yi, long double& Ya);
 
 // Replaces every error by the square root of the local least-squares slope over
-// the points I-K .. I+K, rescaled to keep the sum of the errors. K >= 1.
-void Local_slope_errors(Tables& t, int K);
+// the points I-Half .. I+Half, rescaled to keep the sum of the errors. Half >= 1.
+void Local_slope_errors(Tables& t, int Half);

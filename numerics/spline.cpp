@@ -1,13 +1,31 @@
-// Reinsch's error-weighted smoothing cubic spline.
+// The error-weighted smoothing cubic spline of C. H. Reinsch, "Smoothing by
+// spline functions", Numerische Mathematik 10 (1967) 177-183.
 //
-// Smooth_spline iterates on the smoothing multiplier p until the weighted
-// residual sum F of the curve is within N/10000 of N. Every iteration solves
-// the five-band system M(p) u = A[., 0] over the inner knots; Ssphelp then
+// Smooth_spline iterates on the smoothing multiplier p (Newton's method on
+// the weighted residual sum F of the curve) and solves the five-band system
+// M(p) u = A[., 0] over the inner knots in every iteration; Ssphelp then
 // builds the per-knot cubics and the running integral from p, u and v.
-// Every operation is done in the order of Reinsch's steps, so that the tables
-// come out the same to the last bit however the sweeps are arranged; the loops
-// over inner knots and intervals run to Nm.
-// A fit allocates nothing: it works only in A and R.
+//
+// Where this departs from the published procedure:
+// - The target S of F is not a parameter: it is N, the middle of the range
+//   N +- sqrt(2N) the paper advises when the weights D are the points'
+//   standard errors. To smooth
+//   more or less, the smoothing keys scale D instead.
+// - The textbook stops once F reaches S or stops growing. Here F must come
+//   within N/10000 of N on either side (code 0), and two more exits bound the
+//   work: an early stop once |p (X[N] - X[1])| passes 10^6 with F still below
+//   N (code 1), and the iteration limit MaxIteration (code 2, which ends the
+//   run), since a fit whose numbers overflow would otherwise never stop.
+// - After the first iteration the Newton step on p is scaled by sqrt(N/F):
+//   longer while F is still below N, shorter once it has passed it.
+// - The coefficients carry a fifth column, the integral from X[1], which the
+//   read-outs and the output file show.
+// - The bands and the work vectors are columns of the tables A and R, each
+//   stored column by column, and the slope and correction sweeps share one
+//   pass over R; a fit allocates nothing.
+// The order of every operation is fixed, so that the tables (and with them
+// the output files) come out the same to the last bit however the sweeps are
+// arranged; the loops over inner knots and intervals run to Nm.
 #include "numerics/spline.hpp"
 
 #include <algorithm>
@@ -137,7 +155,8 @@ Sweep_sums Slope_and_correction(int N, const Datamatrix& X, const Datamatrix& D,
     return {e, q};
 }
 
-// Final step of every exit: per-knot cubics from p, u and v, then the integral.
+// Run on every exit, whatever the code: per-knot cubics from p, u and v, then
+// the integral.
 void Ssphelp(int N, const Datamatrix& X, const Datamatrix& Y, long double p, Coefmatrix& A,
              Work w, int Nm) {
     A(N, Ca) = Y[N] - p * w.v(N);

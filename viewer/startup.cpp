@@ -1,6 +1,10 @@
-// The main program: the start-up sequence from the log file to the screen
-// layout as one list of steps, then the main loop; and the quit path that ends
-// a normal run. Entry points: Main_program, Quit_path.
+// The main program: the start-up from the log file to the screen layout, then
+// the main loop; and the quit path that ends a normal run.
+// Entry points: Main_program, Quit_path.
+//
+// The order of the start-up is what the log shows: its first line comes before
+// anything can fail, and a driver or window size that cannot be used ends the
+// run with the mode list before any data file is asked for.
 #include "viewer/startup.hpp"
 #include "config/colours.hpp"
 #include "datafiles/datareader.hpp"
@@ -13,11 +17,15 @@
 
 namespace {
 
-// Steps 20 to 24: count, allocate, read, check and sort the points.
+// The data: a counting pass sizes the tables, then the file is read again
+// from the start, past the same omitted rows, into them. The tables are
+// created (and logged) before any point is read, so a file too big for the
+// memory stops the run before the slow pass; the points are then checked
+// (at least two) and sorted by x.
 void Read_data(Run& r) {
     r.t.Nmax = Count_data_lines(r.W);
     Datafile_reopen(r.W);
-    Skip_rows(r.W, r.s.K);
+    Skip_rows(r.W, r.s.Omitted);
     const int Nmax = r.t.Nmax;
     Placematrix(r.log, r.t, r.Ismice, 1, 1, Nmax, 1, 'X');
     Placematrix(r.log, r.t, r.Ismice, 1, 1, Nmax, 1, 'Y');
@@ -29,45 +37,46 @@ void Read_data(Run& r) {
     Sort_points(r.log, r.t);
 }
 
-// Steps 25 and 26: the error floor, then the local-slope estimate.
+// The errors of the first fit: the floor replaces missing errors and finds
+// the y range the view starts from, then the optional local-slope estimate
+// replaces them all.
 void Set_errors(Run& r) {
     Error_floor(r.t, r.s.Id, r.v.Yi, r.v.Ya);
-    r.s.K = Read_error_ratio(r.s, r.prm);
-    if (r.s.K > 0) Local_slope_errors(r.t, r.s.K);
+    Read_error_ratio(r.s, r.prm);
+    if (r.s.Ratio_window > 0) Local_slope_errors(r.t, r.s.Ratio_window);
 }
 
 }  // namespace
 
 void Main_program(Run& r) {
-    Log_create(r.log, Read_log_name());                 // 1, 2
-    r.Ismice = false;
-    Select_driver(r);                                   // 3
-    Read_depth_and_resolution(r);                       // 4, 5
-    const bool chart = Colour_chart_due(r.s);           // 6
-    if (!chart) Choose_data_file(r);                    // 7
-    Set_graphics_mode(r);                               // 8
-    Set_palette(r.s.Ibit, r.Col256);                    // 9
-    if (Colour_chart_due(r.s))                          // 10
+    Log_create(r.log, Read_log_name());
+    Select_driver(r);
+    Read_depth_and_resolution(r);
+    // The colour chart is a run of its own: no data file is chosen for it.
+    const bool chart = Colour_chart_due(r.s);
+    if (!chart) Choose_data_file(r);
+    Set_graphics_mode(r);
+    Set_palette(r.s.Ibit, r.Col256);
+    if (Colour_chart_due(r.s))
         Colour_chart(r.Col256, r.s.Ibit, r.s.Iwp);
-    r.cal.Cal = false;                                  // 11
-    Read_max_iteration(r.s);                            // 12
-    r.t = Tables{};                                     // 13
-    GrSetWindowTitle(Version_text);                     // 14
-    Read_digits_and_step(r.s);                          // 15
-    Read_columns_and_skip(r.s, r.prm);                  // 16
-    Skip_rows(r.W, r.s.K);                              // 17
-    Read_switches(r.s, r.prm);                          // 18
-    Read_error_column(r.s, r.prm);                      // 19
-    Read_data(r);                                       // 20 - 24
-    Set_errors(r);                                      // 25, 26
-    View_setup(r.v, r.t);                               // 27
-    Read_output_name(r.s);                              // 28
+    Read_max_iteration(r.s);
+    GrSetWindowTitle(Version_text);
+    Read_digits_and_step(r.s);
+    Read_columns_and_skip(r.s, r.prm);
+    Skip_rows(r.W, r.s.Omitted);
+    Read_switches(r.s, r.prm);
+    Read_error_column(r.s, r.prm);
+    Read_data(r);
+    Set_errors(r);
+    View_setup(r.v, r.t);
+    View_zoom_factors(r.v, r.s.Sizstp);
+    Read_output_name(r.s);
     r.out.name = r.s.out_name;
-    const bool mono = r.s.Ibit <= 2;                    // 29: white and black only
-    Read_colours(r.s, r.Col256, mono ? GrWhite() : 0,   // where they are defaults
-                 mono ? GrBlack() : 0);
+    // Only at 1 and 2 bits are white and black the colour defaults.
+    const bool mono = r.s.Ibit <= 2;
+    Read_colours(r.s, r.Col256, mono ? GrWhite() : 0, mono ? GrBlack() : 0);
     Read_sizes(r.s, GrMaxX());
-    Screen_layout(r);                                   // 30, 31, 32: Ci = ' '
+    Screen_layout(r);
     Main_loop(r);
 }
 

@@ -10,12 +10,17 @@
 #include "numerics/tables.hpp"
 #include "platform/graphics/grx.hpp"
 
-// The visible window in data units, the curve step and the cursor's x.
+// The visible window in data units, the curve step, the cursor's x and the
+// zoom factors.
 struct View {
     long double Xi = 0, Xa = 0, Xd = 0;   // left end, right end, width
     long double Yi = 0, Ya = 0, Yd = 0;   // lower end, upper end, height
     long double Dif = 0;                  // curve step at zero slope, Xd / 204
     long double Xr = 0;                   // x of the cursor line
+    // Zoom in scales an extent by Hrsm = 1 - 2 SizingStep; zoom out by its
+    // inverse Hrrp, each end moving out by Hrrm times the extent. All 0 (no
+    // zoom) until View_zoom_factors.
+    long double Hrsm = 0, Hrrp = 0, Hrrm = 0;
     int Nm = 0;                           // N - 1
     bool Tf = false;                      // the output file is due
 };
@@ -25,16 +30,27 @@ struct Clickrange {
 };
 
 // Geometry in screen pixels, text and line options, the off-screen contexts.
+// The graph box runs from (Xmin, Ymin) to (Xmax, Ymax); the frame lies one
+// pixel outside it.
 struct Screen {
-    int Hei = 0, Xmin = 0, Xmax = 0, Ymin = 0, Ymax = 0;
-    int Xim1 = 0, Yim1 = 0, Xap1 = 0, Yam1 = 0, Xami = 0, Yami = 0, Ymhei = 0, Wxplm1 = 0;
-    Clickrange Lc[28];   // 1..27
+    int Hei = 0;                      // text line height (the key font's "A")
+    int Xmin = 0, Xmax = 0;           // first and last column of the graph box
+    int Ymin = 0, Ymax = 0;           // top and bottom row of the graph box
+    int Xim1 = 0, Yim1 = 0;           // Xmin - 1, Ymin - 1: the frame's left and top
+    int Xap1 = 0;                     // Xmax + 1: the frame's right
+    int Yam1 = 0;                     // Ymax - 1: the box's last row but one
+    int Xami = 0, Yami = 0;           // Xmax - Xmin, Ymax - Ymin: the box's extents
+    int Ymhei = 0;                    // GrMaxY - Hei: the status line's bottom row
+    int Wxplm1 = 0;                   // WidthXplace - 1: cursor line width less one
+    Clickrange Lc[28];                // 1..27: the key labels' columns
+    // Text: status line, key labels, cursor read-out, image status, pointer read-out.
     GrTextOption Gtotxt, Gtokey, Gtoxpl, Gtoimg, Gtopos;
+    // Lines: curve, extremum, inflection, cursor.
     GrLineOption Glolin, Glomia, Gloinf, Gloxpl;
-    GrContext* Bitmapa = nullptr;
-    GrContext* Bitmapb = nullptr;
-    int Xri = 0;         // pixel column of the cursor line
-    int Bw = 0;          // pixel width of the status text
+    GrContext* Bitmapa = nullptr;     // the strip of graph under the cursor line
+    GrContext* Bitmapb = nullptr;     // the framed graph and status line an image saves
+    int Xri = 0;                      // pixel column of the cursor line
+    int Bw = 0;                       // pixel width of the status text
 };
 
 // The keys that scale the errors: "0" to "9", the backquote and "-".

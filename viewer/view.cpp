@@ -1,5 +1,6 @@
 // The view window: View_setup fixes the first visible window, the cursor's x
-// and the curve step from the data; Pan_or_zoom carries out the pan and zoom keys.
+// and the curve step from the data; View_zoom_factors derives the zoom factors
+// from the step; Pan_or_zoom carries out the pan and zoom keys.
 #include "viewer/view.hpp"
 #include <cmath>
 
@@ -21,6 +22,14 @@ void View_setup(View& v, const Tables& t) {
     v.Tf = true;
 }
 
+void View_zoom_factors(View& v, long double Sizstp) {
+    v.Hrsm = 1.0L - 2.0L * Sizstp;
+    // A step of exactly 0.5 gives an infinite zoom-out factor, without a
+    // division by zero.
+    v.Hrrp = v.Hrsm != 0.0L ? 1.0L / v.Hrsm : HUGE_VALL;
+    v.Hrrm = (v.Hrrp - 1.0L) / 2.0L;
+}
+
 namespace {
 
 // A zoom of one axis: both ends move inward by step (outward when it is
@@ -35,24 +44,24 @@ void Zoom(long double& lo, long double& hi, long double& extent, long double ste
 // In keeps the middle and shrinks the extent by 2S; out is its inverse. The
 // x zooms scale the curve step with the extent.
 void Zoom_in_x(View& v, const Settings& s) {
-    Zoom(v.Xi, v.Xa, v.Xd, s.Sizstp * v.Xd, s.Hrsm);
-    v.Dif = v.Dif * s.Hrsm;
+    Zoom(v.Xi, v.Xa, v.Xd, s.Sizstp * v.Xd, v.Hrsm);
+    v.Dif = v.Dif * v.Hrsm;
 }
 
-void Zoom_out_x(View& v, const Settings& s) {
-    Zoom(v.Xi, v.Xa, v.Xd, -(s.Hrrm * v.Xd), s.Hrrp);
-    v.Dif = v.Dif * s.Hrrp;
+void Zoom_out_x(View& v) {
+    Zoom(v.Xi, v.Xa, v.Xd, -(v.Hrrm * v.Xd), v.Hrrp);
+    v.Dif = v.Dif * v.Hrrp;
 }
 
-void Zoom_in_y(View& v, const Settings& s) { Zoom(v.Yi, v.Ya, v.Yd, s.Sizstp * v.Yd, s.Hrsm); }
+void Zoom_in_y(View& v, const Settings& s) { Zoom(v.Yi, v.Ya, v.Yd, s.Sizstp * v.Yd, v.Hrsm); }
 
-void Zoom_out_y(View& v, const Settings& s) { Zoom(v.Yi, v.Ya, v.Yd, -(s.Hrrm * v.Yd), s.Hrrp); }
+void Zoom_out_y(View& v) { Zoom(v.Yi, v.Ya, v.Yd, -(v.Hrrm * v.Yd), v.Hrrp); }
 
 // A step of 0.5 or more would shrink the extent to zero or below (and the
 // zoom out would multiply by an infinite or negative factor): such zooms are
 // refused, while the pans still work.
-bool Zoom_usable(const Settings& s) {
-    return s.Hrsm > 0 && std::isfinite(s.Hrrp) && s.Hrrp > 0;
+bool Zoom_usable(const View& v) {
+    return v.Hrsm > 0 && std::isfinite(v.Hrrp) && v.Hrrp > 0;
 }
 
 void Pan(long double& lo, long double& hi, long double step) {
@@ -63,23 +72,23 @@ void Pan(long double& lo, long double& hi, long double step) {
 }  // namespace
 
 bool Pan_or_zoom(View& v, const Settings& s, int key) {
-    const bool zoom = Zoom_usable(s);
+    const bool zoom = Zoom_usable(v);
     switch (key) {
     case Key_left: Pan(v.Xi, v.Xa, s.Sizstp * v.Xd); break;
     case Key_right: Pan(v.Xi, v.Xa, -(s.Sizstp * v.Xd)); break;
     case Key_up: Pan(v.Yi, v.Ya, -(s.Sizstp * v.Yd)); break;
     case Key_down: Pan(v.Yi, v.Ya, s.Sizstp * v.Yd); break;
     case 'x': if (zoom) Zoom_in_x(v, s); break;
-    case 'X': if (zoom) Zoom_out_x(v, s); break;
+    case 'X': if (zoom) Zoom_out_x(v); break;
     case 'y': if (zoom) Zoom_in_y(v, s); break;
-    case 'Y': if (zoom) Zoom_out_y(v, s); break;
+    case 'Y': if (zoom) Zoom_out_y(v); break;
     case 'b':
     case Key_ctrl_up:
         if (zoom) { Zoom_in_x(v, s); Zoom_in_y(v, s); }
         break;
     case 'B':
     case Key_ctrl_down:
-        if (zoom) { Zoom_out_x(v, s); Zoom_out_y(v, s); }
+        if (zoom) { Zoom_out_x(v); Zoom_out_y(v); }
         break;
     default: return false;
     }

@@ -17,9 +17,6 @@
 #include "datafiles/datareader.hpp"
 #include "datafiles/numtext.hpp"
 
-// logfile.cpp releases the mouse in Stopped; there is none here.
-void GrMouseUnInit() {}
-
 namespace {
 
 using Point = std::tuple<long double, long double, long double>;

@@ -58,12 +58,9 @@ TEST_F(Keys, DefaultsWithoutAnyFile)
     EXPECT_EQ(s.P, 13);
     EXPECT_EQ(s.Dd, 5);
     EXPECT_EQ(s.Sizstp, 0.04L);
-    EXPECT_EQ(s.Hrsm, 1.0L - 2.0L * 0.04L);
-    EXPECT_EQ(s.Hrrp, 1.0L / (1.0L - 2.0L * 0.04L));
-    EXPECT_EQ(s.Hrrm, (1.0L / (1.0L - 2.0L * 0.04L) - 1.0L) / 2.0L);
     EXPECT_EQ(s.Ix, 1);
     EXPECT_EQ(s.Iy, 2);
-    EXPECT_EQ(s.K, 0);
+    EXPECT_EQ(s.Omitted, 0);
     EXPECT_TRUE(s.Dra);
     EXPECT_TRUE(s.Crv);
     EXPECT_EQ(s.Id, 0);
@@ -98,7 +95,7 @@ TEST_F(Keys, IntegerLimits)
     const Get Dd = [](const Settings& s) { return s.Dd; };
     const Get Ix = [](const Settings& s) { return s.Ix; };
     const Get Iy = [](const Settings& s) { return s.Iy; };
-    const Get K = [](const Settings& s) { return s.K; };
+    const Get Omitted = [](const Settings& s) { return s.Omitted; };
     const Get Id = [](const Settings& s) { return s.Id; };
     const Get Ibit = [](const Settings& s) { return s.Ibit; };
     const Get Sizsym = [](const Settings& s) { return s.Sizsym; };
@@ -119,9 +116,9 @@ TEST_F(Keys, IntegerLimits)
         {"ColumnX", "0", 1, Ix},              {"ColumnX", "-2", 1, Ix},
         {"ColumnX", "1", 1, Ix},              {"ColumnX", "7", 7, Ix},
         {"ColumnY", "0", 2, Iy},              {"ColumnY", "3", 3, Iy},
-        {"OmittedRows", "-3", 3, K},          {"OmittedRows", "0", 0, K},
-        {"OmittedRows", "12", 12, K},         {"OmittedRows", "1.5", 0, K},
-        {"OmittedRows", "-2147483648", 2147483647, K},
+        {"OmittedRows", "-3", 3, Omitted},   {"OmittedRows", "0", 0, Omitted},
+        {"OmittedRows", "12", 12, Omitted},   {"OmittedRows", "1.5", 0, Omitted},
+        {"OmittedRows", "-2147483648", 2147483647, Omitted},
         {"ColumnError", "0", 0, Id},          {"ColumnError", "-1", 0, Id},
         {"ColumnError", "1", 1, Id},          {"ColumnError", "4", 4, Id},
         {"GraphColorBits", "1", 1, Ibit},     {"GraphColorBits", "2", 2, Ibit},
@@ -160,17 +157,8 @@ TEST_F(Keys, SizingStep)
     for (const Case& c : cases) {
         Cfg(std::string("[Tarvel]\nSizingStep = ") + c.value + "\n");
         Settings s = Read_all(Args({}));
-        long double h = 1.0L - 2.0L * c.step;
         EXPECT_EQ(s.Sizstp, c.step) << c.value;
-        EXPECT_EQ(s.Hrsm, h) << c.value;
-        EXPECT_EQ(s.Hrrp, 1.0L / h) << c.value;
-        EXPECT_EQ(s.Hrrm, (1.0L / h - 1.0L) / 2.0L) << c.value;
     }
-    Cfg("[Tarvel]\nSizingStep = 0.5\n");
-    Settings s = Read_all(Args({}));
-    EXPECT_EQ(s.Hrsm, 0.0L);
-    EXPECT_TRUE(std::isinf(s.Hrrp) && s.Hrrp > 0);
-    EXPECT_TRUE(std::isinf(s.Hrrm) && s.Hrrm > 0);
 }
 
 TEST_F(Keys, ParametersOverrideColumns)
@@ -195,7 +183,7 @@ TEST_F(Keys, ParametersOverrideColumns)
         std::string what = c.args.empty() ? "no parameters" : c.args.size() > 1 ? c.args[1] : "";
         EXPECT_EQ(s.Ix, c.Ix) << what;
         EXPECT_EQ(s.Iy, c.Iy) << what;
-        EXPECT_EQ(s.K, c.K) << what;
+        EXPECT_EQ(s.Omitted, c.K) << what;
         EXPECT_EQ(s.Id, c.Id) << what;
         EXPECT_EQ(s.Dra, c.Dra) << what;
         EXPECT_EQ(s.Da, c.Da) << what;
@@ -354,6 +342,7 @@ TEST_F(Keys, ErrorRatio)
         s.Prms[6] = "stale";
         std::string what = std::string(c.value ? c.value : "(none)") + " / " + (c.param ? c.param : "(none)");
         EXPECT_EQ(Read_error_ratio(s, prm), c.K) << what;
+        EXPECT_EQ(s.Ratio_window, c.K) << what;
         EXPECT_EQ(s.Prms[6], c.K > 0 ? std::to_string(c.K) : "") << what;
     }
 }

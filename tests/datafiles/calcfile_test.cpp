@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 #include <gtest/gtest.h>
+#include "datafiles/logfile.hpp"
 #include "tests/support/tempdir.hpp"
 #include "datafiles/calcfile.hpp"
 #include "numerics/spline.hpp"
@@ -56,7 +57,7 @@ TEST_F(Calc, HeaderAndRowsAtWidth13) {
     std::string row1 = " 5.000000e-01  2.000000e+00  2.000000e+00  0.000000e+00  0.000000e+00"
                        "  7.500000e-01\n";
     std::string expected =
-        "Tarvelonix v2.12a-20080419 calculated the next user required values \n"
+        std::string(Version_text) + " calculated the next user required values \n"
         "(with the \"pts.dat x1 y2 r0 e0 \" parameters):\n"
         "  X" + Blanks(11) + "  Y" + Blanks(11) + "  Der1" + Blanks(8) + "  Der2" + Blanks(8) +
         "  Der3" + Blanks(8) + "  Int" + Blanks(9) + "\n" + row1 + row1 +
@@ -72,7 +73,7 @@ TEST_F(Calc, HeaderAtWidth26) {
     Calc_request(cal, name, 26, prms, 0, fit.t, Dv);
     Calc_close(cal);
     std::string expected =
-        "Tarvelonix v2.12a-20080419 calculated the next user required values \n"
+        std::string(Version_text) + " calculated the next user required values \n"
         "(with the \"pts.dat x1 y2 r0 e0 4\" parameters):\n"
         "  X" + Blanks(24) + "  Y" + Blanks(24) + "  Der1" + Blanks(21) + "  Der2" + Blanks(21) +
         "  Der3" + Blanks(21) + "  Int" + Blanks(22) + "\n"

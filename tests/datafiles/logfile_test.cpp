@@ -25,17 +25,24 @@ std::string temp_name(const char* base)
     return testing::TempDir() + "logfile_test_" + Process_tag + "_" + base;
 }
 
+// The one place the version text is spelled: every other test takes the
+// program's constant, which the title and the first line of each file show.
+TEST(Logfile, VersionText)
+{
+    EXPECT_STREQ(Version_text, "Tarvelonix v2.12a-20080419");
+}
+
 TEST(Logfile, CreateEmptiesAndEveryWriteReachesTheFile)
 {
     std::string name = temp_name("a.log");
     std::ofstream(name) << "old content that must go\n";
     Logfile log;
     Log_create(log, name);
-    EXPECT_EQ(Read_file(name), "Tarvelonix v2.12a-20080419 has started ...\n");
+    EXPECT_EQ(Read_file(name), std::string(Version_text) + " has started ...\n");
     Log_write(log, "Allocating ");   // no line end: still in the file at once
-    EXPECT_EQ(Read_file(name), "Tarvelonix v2.12a-20080419 has started ...\nAllocating ");
+    EXPECT_EQ(Read_file(name), std::string(Version_text) + " has started ...\nAllocating ");
     Log_line(log, "x");
-    EXPECT_EQ(Read_file(name), "Tarvelonix v2.12a-20080419 has started ...\nAllocating x\n");
+    EXPECT_EQ(Read_file(name), std::string(Version_text) + " has started ...\nAllocating x\n");
     Log_close(log);
     EXPECT_EQ(log.f, nullptr);
 }
@@ -121,7 +128,7 @@ TEST(Placematrix, CreatesTheFiveTablesAndLogsThem)
         if (nmax > 0) t.X[nmax] = t.Y[nmax] = t.D[nmax] = 3.0L;
         std::string n = std::to_string(nmax);
         std::string dots = nmax == 0 ? ".............." : "............";
-        EXPECT_EQ(Read_file(name), "Tarvelonix v2.12a-20080419 has started ...\n"
+        EXPECT_EQ(Read_file(name), std::string(Version_text) + " has started ...\n"
                                    "Allocating X[1.." + n + ",1..1] " + dots + "successful.\n"
                                    "Allocating y[1.." + n + ",1..1] " + dots + "successful.\n"
                                    "Allocating D[1.." + n + ",1..1] " + dots + "successful.\n"
@@ -159,7 +166,7 @@ TEST(PlacematrixDeath, FailedCreationLogsAndStops)
                 Placematrix(log, t, true, lo, lo, c.Hi1, hi2, c.Name);
             },
             testing::ExitedWithCode(0), "");
-        EXPECT_EQ(Read_file(name), "Tarvelonix v2.12a-20080419 has started ...\n"
+        EXPECT_EQ(Read_file(name), std::string(Version_text) + " has started ...\n"
                                    "Allocating X[1..10,1..1] .............successful.\n" +
                                        std::string(c.head) + "failed.\nThere is not enough memory!\n");
     }

@@ -1,11 +1,12 @@
 // Number texts against tables of worked cases, both directions.
 #include "datafiles/numtext.hpp"
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/child.hpp"
 
 namespace {
 
@@ -178,14 +179,18 @@ TEST(Textreal, AccumulatesDigitByDigit)
 TEST(Textreal, HugeExponentsEndAtOnce)
 {
     // Each of these would take two thousand million scaling steps if the loop
-    // did not stop at infinity or zero; together they take a few microseconds.
-    long double v = 0;
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(Textreal("1e2000000000", v));
-    EXPECT_FALSE(Textreal("1e-2147483648", v));
-    EXPECT_FALSE(Textreal("1e2147483647", v));
-    EXPECT_TRUE(Textreal("0e2147483647", v));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // did not stop at infinity or zero. Run in a child with the helper's
+    // deadline, which only a hang can reach.
+    auto convert = [] {
+        long double v = 0;
+        const bool ok = !Textreal("1e2000000000", v) && !Textreal("1e-2147483648", v) &&
+                        !Textreal("1e2147483647", v) && Textreal("0e2147483647", v);
+        return std::string(ok ? "as expected" : "wrong result");
+    };
+    int driver_rc = 0;
+    const Child_result r = Run_child(convert, [] { return 0; }, driver_rc);
+    EXPECT_EQ(r.status, 0) << "killed at the deadline: a loop did not stop";
+    EXPECT_EQ(r.out, "as expected");
 }
 
 }  // namespace

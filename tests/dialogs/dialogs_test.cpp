@@ -5,7 +5,6 @@
 
 #include <X11/Xlib.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,7 +35,7 @@ protected:
     static void SetUpTestSuite() { x_ = new Xvfb(); }
     static void TearDownTestSuite() { delete x_; x_ = nullptr; }
     void SetUp() override {
-        if (!x_->ok()) GTEST_SKIP() << "Xvfb did not start";
+        XVFB_REQUIRED(*x_);
         old_ = fs::current_path();
         ASSERT_FALSE(dir_.path().empty());
         fs::current_path(dir_.path());
@@ -158,10 +157,15 @@ protected:
     bool had_ = false;
 };
 
-TEST_P(Headless, FileChoiceGivesNoneAtOnce) {
-    auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(dwgfil(Title, " ", "*.dat"), nullptr);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+// Without a server the choice must not wait for one: in a child with the
+// helper's deadline, which only a hang can reach.
+TEST_P(Headless, FileChoiceGivesNoneWithoutWaiting) {
+    int driver_rc = 0;
+    const Child_result r = Run_child(
+        [] { return std::string(dwgfil(Title, " ", "*.dat") == nullptr ? "none" : "a file"); },
+        [] { return 0; }, driver_rc);
+    EXPECT_EQ(r.status, 0) << "killed at the deadline: the choice waited";
+    EXPECT_EQ(r.out, "none");
 }
 
 TEST_P(Headless, MessageGoesToStderrLineByLine) {

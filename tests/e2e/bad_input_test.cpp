@@ -12,13 +12,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "datafiles/logfile.hpp"
 #include "tests/support/program.hpp"
 #include "tests/support/testdata.hpp"
 
 namespace {
 
-const std::string Started = "Tarvelonix v2.12a-20080419 has started ...";
-const std::string Stopped_nicely = "Tarvelonix v2.12a-20080419 has stopped nicely.";
+const std::string Started = std::string(Version_text) + " has started ...";
+const std::string Stopped_nicely = std::string(Version_text) + " has stopped nicely.";
 const std::string Too_few = "The number of data is less than two!";
 const std::string F3 = "\x1bOR", F4 = "\x1bOS";
 

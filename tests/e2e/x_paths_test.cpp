@@ -12,7 +12,7 @@ namespace {
 class Xpaths : public testing::TestWithParam<std::string> {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(x.ok());
+        XVFB_REQUIRED(x);
         dir.write("sine.dat", Sine_data());
     }
     Xvfb x{"1024x768x24"};

@@ -11,13 +11,14 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "datafiles/logfile.hpp"
 #include "tests/support/program.hpp"
 #include "tests/support/testdata.hpp"
 #include "tests/support/xtools.hpp"
 
 namespace xe2e {
 
-inline const std::string Version = "Tarvelonix v2.12a-20080419";
+inline const std::string Version = Version_text;
 
 // A run of program on the private display; its output goes to the file
 // "child.txt" in its directory.

@@ -34,12 +34,11 @@ bool Calc_rows_reach(const Temp_dir& dir, size_t lines) {
     return Wait_for([&] { return Lines_of(dir.read("tarvel.cal")).size() >= lines; });
 }
 
-// Runs the session with a copy of the program in a fresh directory. Returns
-// with steps_ok false at the first step whose effect does not show.
+// Runs the session with a copy of the program in a fresh directory, on the
+// test's X server. Returns with steps_ok false at the first step whose effect
+// does not show.
 Session Run_session(const std::string& program) {
     Session s;
-    Xvfb x("1024x768x24");
-    if (!x.ok()) return s;
     Temp_dir dir;
     dir.write("tarvel.cfg", "[Tarvel]\n");
     dir.write("sine.dat", Sine_data());
@@ -136,7 +135,11 @@ class Xsession : public testing::TestWithParam<std::string> {};
 
 }  // namespace
 
-TEST_P(Xsession, ScriptedSessionLeavesItsFiles) { Check_session(Run_session(GetParam())); }
+TEST_P(Xsession, ScriptedSessionLeavesItsFiles) {
+    Xvfb x("1024x768x24");
+    XVFB_REQUIRED(x);
+    Check_session(Run_session(GetParam()));
+}
 
 INSTANTIATE_TEST_SUITE_P(Programs, Xsession, testing::ValuesIn(Programs()), Program_name);
 
@@ -146,6 +149,8 @@ TEST(Xprograms, SameSessionSameFiles) {
 #ifndef TARVELGX_STATIC_BIN
     GTEST_SKIP() << "no statically linked program in this build";
 #else
+    Xvfb x("1024x768x24");
+    XVFB_REQUIRED(x);
     const Session shared = Run_session(TARVELGX_BIN);
     const Session fixed = Run_session(TARVELGX_STATIC_BIN);
     ASSERT_TRUE(shared.steps_ok && fixed.steps_ok);

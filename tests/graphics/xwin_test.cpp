@@ -32,7 +32,6 @@ protected:
     // A window of w x h titled title; its X id in win.
     void open(int w, int h, const char* title, int bpp = 24)
     {
-        ASSERT_TRUE(server->ok());
         ASSERT_NE(GrSetDriver("xwin"), 0);
         ASSERT_NE(GrSetMode(26, w, h, bpp, 0, 0), 0);
         GrSetWindowTitle(title);
@@ -100,6 +99,8 @@ protected:
         GrMouseEvent e;
         GrMouseGetEventT(0, &e, 0);   // every wait for input presents first
     }
+
+    void SetUp() override { XVFB_REQUIRED(*server); }
 
     static Xvfb* server;
     unsigned long win = 0;
@@ -312,7 +313,7 @@ TEST_F(XwinTest, CursorCanBeBuiltAndShown)
 TEST(Xwin16Test, ScreenshotAtSixteenBits)
 {
     Xvfb server("640x480x16");
-    ASSERT_TRUE(server.ok());
+    XVFB_REQUIRED(server);
     ASSERT_NE(GrSetDriver("xwin"), 0);
     ASSERT_NE(GrSetMode(26, 160, 90, 24, 0, 0), 0);
     GrSetWindowTitle("tarvelgx sixteen");

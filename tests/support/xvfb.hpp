@@ -1,6 +1,11 @@
 // A private X server for window tests: Xvfb on a free display number. DISPLAY
-// points at it while the object lives.
+// points at it while the object lives. XVFB_REQUIRED(server) is each window
+// test's first step: a server that did not start is a failure, so that a green
+// run means the windows were tested; only a developer's machine without Xvfb
+// may skip them, by asking for it (TARVEL_SKIP_X_TESTS=1), and never in CI.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -66,3 +71,18 @@ private:
     pid_t pid_ = -1;
     std::string display_, old_;
 };
+
+inline bool Xvfb_skip_allowed() {
+    const char* ci = getenv("CI");
+    const char* skip = getenv("TARVEL_SKIP_X_TESTS");
+    const bool in_ci = ci != nullptr && *ci != '\0' && std::string(ci) != "false";
+    return !in_ci && skip != nullptr && std::string(skip) == "1";
+}
+
+// Ends the test (or the fixture's SetUp) at once when server has not started.
+#define XVFB_REQUIRED(server)                                                     \
+    do {                                                                          \
+        if ((server).ok()) break;                                                 \
+        if (Xvfb_skip_allowed()) GTEST_SKIP() << "no X server: TARVEL_SKIP_X_TESTS=1"; \
+        FAIL() << "Xvfb did not start (set TARVEL_SKIP_X_TESTS=1 to skip outside CI)"; \
+    } while (0)

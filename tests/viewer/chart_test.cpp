@@ -1,5 +1,7 @@
 // The colour-code chart drawn into the memory driver's screen.
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 #include "viewer/chart.hpp"
 #include "platform/graphics/grx.hpp"
 #include "viewer/graphics_startup.hpp"
@@ -22,39 +24,41 @@ void Chart(int bits, int32_t (&col)[256]) {
 
 }  // namespace
 
-// 16 boxes: half sizes 70 x 52, centres x 80 239 399 559, y 60 179 299 419.
-TEST(Chart, FourBitGeometry) {
-    int32_t col[256];
-    Chart(4, col);
-    const int cx[4] = {80, 239, 399, 559}, cy[4] = {60, 179, 299, 419};
-    for (int i = 0; i < 16; ++i) {
-        const int x = cx[i % 4], y = cy[i / 4];
-        // Interior corners in the entry's colour, the frame just outside in black.
-        EXPECT_EQ(Pixel(x - 70, y - 52), col[i]) << i;
-        EXPECT_EQ(Pixel(x + 70, y + 52), col[i]) << i;
-        EXPECT_EQ(Pixel(x - 71, y), GrBlack()) << i;
-        EXPECT_EQ(Pixel(x + 71, y), GrBlack()) << i;
-        EXPECT_EQ(Pixel(x, y - 53), GrBlack()) << i;
-        EXPECT_EQ(Pixel(x, y + 53), GrBlack()) << i;
-        EXPECT_EQ(Pixel(x - 72, y), GrWhite()) << i;
-    }
-    EXPECT_EQ(Pixel(10, 8), col[0]);
-    EXPECT_EQ(Pixel(150, 112), col[0]);
-    EXPECT_EQ(Pixel(9, 8), GrBlack());
-}
-
-// 256 boxes: half sizes 16 x 12; centres from (20, 15) to (619, 464).
-TEST(Chart, EightBitGeometry) {
-    int32_t col[256];
-    Chart(8, col);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(col[i], i);
+// One table of both grids, from the boxes' centres and half sizes: inside
+// each box its entry's colour up to the corners, its frame black, and white
+// just beyond the frame.
+TEST(Chart, Geometry) {
     struct Box { int i, x, y; };
-    for (Box b : {Box{0, 20, 15}, Box{1, 59, 15}, Box{16, 20, 44}, Box{17, 59, 44},
-                  Box{100, 179, 194}, Box{255, 619, 464}}) {
-        EXPECT_EQ(Pixel(b.x - 16, b.y - 12), col[b.i]) << b.i;
-        EXPECT_EQ(Pixel(b.x + 16, b.y + 12), col[b.i]) << b.i;
-        EXPECT_EQ(Pixel(b.x - 17, b.y - 12), GrBlack()) << b.i;
-        EXPECT_EQ(Pixel(b.x + 16, b.y + 13), GrBlack()) << b.i;
+    struct Case {
+        int bits, half_w, half_h;
+        std::vector<Box> boxes;
+    };
+    const int cx[4] = {80, 239, 399, 559}, cy[4] = {60, 179, 299, 419};
+    std::vector<Box> four;   // all 16 boxes
+    for (int i = 0; i < 16; ++i) four.push_back({i, cx[i % 4], cy[i / 4]});
+    const Case cases[] = {
+        {4, 70, 52, four},
+        // 256 boxes, centres from (20, 15) to (619, 464).
+        {8, 16, 12, {{0, 20, 15}, {1, 59, 15}, {16, 20, 44}, {17, 59, 44}, {100, 179, 194}, {255, 619, 464}}},
+    };
+    for (const Case& c : cases) {
+        int32_t col[256];
+        Chart(c.bits, col);
+        for (const Box& b : c.boxes) {
+            const int w = c.half_w, h = c.half_h;
+            const std::string what = std::to_string(c.bits) + " bits, box " + std::to_string(b.i);
+            EXPECT_EQ(Pixel(b.x - w, b.y - h), col[b.i]) << what;
+            EXPECT_EQ(Pixel(b.x + w, b.y + h), col[b.i]) << what;
+            EXPECT_EQ(Pixel(b.x - w - 1, b.y - h), GrBlack()) << what;
+            EXPECT_EQ(Pixel(b.x + w + 1, b.y), GrBlack()) << what;
+            EXPECT_EQ(Pixel(b.x, b.y - h - 1), GrBlack()) << what;
+            EXPECT_EQ(Pixel(b.x + w, b.y + h + 1), GrBlack()) << what;
+            EXPECT_EQ(Pixel(b.x - w - 2, b.y), GrWhite()) << what;
+        }
+        // The 16 lowest entries of 8 bits are the default palette's own numbers.
+        if (c.bits == 8) {
+            for (int i = 0; i < 16; ++i) EXPECT_EQ(col[i], i);
+        }
     }
 }
 

@@ -184,7 +184,7 @@ TEST(Cursor, CalcRowsAfterMovesAndSmoothing) {
     m.Move(false, 3);
     Calc_key(m.r);
     const std::string head =
-        "Tarvelonix v2.12a-20080419 calculated the next user required values \n"
+        std::string(Version_text) + " calculated the next user required values \n"
         "(with the \"fixture.dat x1 y2 r0 e0 \" parameters):\n"
         "  X" + Blanks(11) + "  Y" + Blanks(11) + "  Der1" + Blanks(8) + "  Der2" + Blanks(8) +
         "  Der3" + Blanks(8) + "  Int" + Blanks(9) + "\n";

@@ -7,9 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include "datafiles/numtext.hpp"
-#include "tests/support/xtools.hpp"
-#include "tests/support/xvfb.hpp"
-#include "tests/support/program.hpp"
+#include "tests/support/window_run.hpp"
 #include "viewer/layout.hpp"
 #include "viewer/view.hpp"
 
@@ -70,16 +68,11 @@ std::vector<std::string> Calc_rows(const Temp_dir& dir) {
 }
 
 TEST(CursorWindow, ClicksMoveTheLineRightButtonWritesPointerShows) {
-    Xvfb x;
-    ASSERT_TRUE(x.ok());
-    Temp_dir dir;
-    dir.write("tarvel.cfg", "[Tarvel]\nJumpSize = 10\n");
-    dir.write("pts.dat", Points_text());
-    Program p(dir, {"pts.dat"}, On_display());
-    const unsigned long id = Find_window(p, "Tarvelonix");
-    ASSERT_NE(id, 0ul);
-    const std::string window = std::to_string(id);
-    ASSERT_TRUE(Wait_for([&] { return dir.exists("tarvel.out"); }));
+    Window_run w;
+    XVFB_REQUIRED(w.x);
+    ASSERT_TRUE(w.start("[Tarvel]\nJumpSize = 10\n", "pts.dat", Points_text()));
+    const Temp_dir& dir = w.dir;
+    const std::string& window = w.window;
 
     const First_view first;
     const int xri = Data_to_col(first.sc, first.v, first.v.Xr);
@@ -102,7 +95,7 @@ TEST(CursorWindow, ClicksMoveTheLineRightButtonWritesPointerShows) {
     EXPECT_TRUE(Wait_for([&] { return Pointer_text_pixels(window) == 0; }));
 
     Xdotool("mousemove --window " + window + " 250 150 key q");
-    EXPECT_EQ(p.finish(), 0);
+    EXPECT_EQ(w.p->finish(), 0);
 }
 
 }  // namespace

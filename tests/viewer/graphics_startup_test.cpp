@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
+#include "datafiles/logfile.hpp"
 #include "tests/support/tempdir.hpp"
 #include "viewer/graphics_startup.hpp"
 
@@ -41,7 +42,7 @@ TEST(ModeListing, ExactTextWithoutDisplay) {
         testing::ExitedWithCode(0), "");
 
     std::vector<std::string> want = {
-        "Tarvelonix v2.12a-20080419 has started ...",
+        std::string(Version_text) + " has started ...",
         "",
         "The required graphic mode cannot be initialized. Supported graphic modes for",
         "the available drivers are (BPP: color depth in bits, Width and Height:",
@@ -72,9 +73,9 @@ TEST(ModeListing, ExactTextWithoutDisplay) {
              "Please, choose valid graphic driver and mode (i.e. correct BPP, width and",
              "height values) in the \"tarvel.cfg\" configuration file!",
              "",
-             "Tarvelonix v2.12a-20080419 has stopped.",
          })
         want.push_back(line);
+    want.push_back(std::string(Version_text) + " has stopped.");
     EXPECT_EQ(File_lines(log), want);
 }
 

@@ -2,12 +2,13 @@
 // input, then the log and the output file as the run leaves them.
 #include <gtest/gtest.h>
 #include <cstdio>
+#include "datafiles/logfile.hpp"
 #include "tests/support/program.hpp"
 #include "tests/support/testdata.hpp"
 
 namespace {
 
-const std::string Started = "Tarvelonix v2.12a-20080419 has started ...";
+const std::string Started = std::string(Version_text) + " has started ...";
 
 // A directory with the memory driver's configuration (plus extra keys) and the data.
 void Prepare(const Temp_dir& dir, const std::string& extra_keys = "") {
@@ -34,7 +35,7 @@ TEST(Program, NormalRunLogsEightLines) {
         Allocated("X[1..40,1..1]"), Allocated("Y[1..40,1..1]"), Allocated("D[1..40,1..1]"),
         Allocated("A[0..40,0..4]"), Allocated("R[0..40,0..6]"),
         "Sorting ...",
-        "Tarvelonix v2.12a-20080419 has stopped nicely.",
+        std::string(Version_text) + " has stopped nicely.",
     };
     EXPECT_EQ(dir.lines("tarvel.log"), want);
     EXPECT_TRUE(dir.exists("tarvel.out"));
@@ -127,7 +128,7 @@ TEST(Program, ModeListing) {
         EXPECT_EQ(log[2],
                   "The required graphic mode cannot be initialized. Supported graphic modes for");
         EXPECT_EQ(log[7], std::string(24, ' ') + "*** Driver: memory (!) ***") << cfg;
-        EXPECT_EQ(log.back(), "Tarvelonix v2.12a-20080419 has stopped.");
+        EXPECT_EQ(log.back(), std::string(Version_text) + " has stopped.");
         EXPECT_FALSE(dir.exists("tarvel.out"));
     }
 }

@@ -28,14 +28,13 @@ View First_view(const Tables& t, long double ymin, long double ymax) {
 Settings Step(long double S) {
     Settings s;
     s.Sizstp = S;
-    s.Hrsm = 1 - 2 * S;
-    s.Hrrp = 1 / (1 - 2 * S);
-    s.Hrrm = (s.Hrrp - 1) / 2;
     return s;
 }
 
-View Window(long double xi, long double xa, long double yi, long double ya) {
+// A view with the zoom factors of step S.
+View Window(long double xi, long double xa, long double yi, long double ya, long double S = 0.04L) {
     View v;
+    View_zoom_factors(v, S);
     v.Xi = xi, v.Xa = xa, v.Xd = xa - xi;
     v.Yi = yi, v.Ya = ya, v.Yd = ya - yi;
     v.Dif = v.Xd / 204;
@@ -79,6 +78,25 @@ TEST(ViewSetup, AllYEqualGivesPositiveHeight) {
         EXPECT_GT(v.Yd, 0);
         EXPECT_EQ((v.Yi + v.Ya) / 2, c.y);
     }
+}
+
+// Worked values: a step of a quarter halves an extent and doubles it back, the
+// ends moving out by half the extent; a step of a half has no zoom out.
+TEST(PanZoom, ZoomFactorsOfTheStep) {
+    struct Case { long double S, in, out, move; } cases[] = {
+        {0.25L, 0.5L, 2.0L, 0.5L}, {0.0L, 1.0L, 1.0L, 0.0L}, {-0.25L, 1.5L, 2.0L / 3, -1.0L / 6}};
+    for (const Case& c : cases) {
+        View v;
+        View_zoom_factors(v, c.S);
+        EXPECT_EQ(v.Hrsm, c.in) << double(c.S);
+        EXPECT_NEAR(double(v.Hrrp), double(c.out), 1e-18) << double(c.S);
+        EXPECT_NEAR(double(v.Hrrm), double(c.move), 1e-18) << double(c.S);
+    }
+    View v;
+    View_zoom_factors(v, 0.5L);
+    EXPECT_EQ(v.Hrsm, 0.0L);
+    EXPECT_TRUE(std::isinf(v.Hrrp) && v.Hrrp > 0);
+    EXPECT_TRUE(std::isinf(v.Hrrm) && v.Hrrm > 0);
 }
 
 TEST(PanZoom, WorkedExampleWithStep004) {
@@ -127,7 +145,8 @@ TEST(PanZoom, ZoomThenInverseRestores) {
         ASSERT_TRUE(Pan_or_zoom(v, s, c.in));
         EXPECT_EQ(v.Xd != start.Xd, c.x);
         EXPECT_EQ(v.Yd != start.Yd, c.y);
-        EXPECT_EQ(v.Dif, c.x ? start.Dif * s.Hrsm : start.Dif);
+        if (c.x) EXPECT_NEAR(double(v.Dif / start.Dif), 0.92, 1e-15);
+        else EXPECT_EQ(v.Dif, start.Dif);
         ASSERT_TRUE(Pan_or_zoom(v, s, c.out));
         EXPECT_NEAR(double(v.Xi), double(start.Xi), 1e-15);
         EXPECT_NEAR(double(v.Xa), double(start.Xa), 1e-14);
@@ -145,14 +164,14 @@ TEST(PanZoom, ZoomsRefusedForStepOfHalfOrMore) {
     for (long double S : {0.5L, 0.75L, 2.0L}) {
         const Settings s = Step(S);
         for (int key : std::initializer_list<int>{'x', 'X', 'y', 'Y', 'b', 'B', Key_ctrl_up, Key_ctrl_down}) {
-            View v = Window(0, 100, 0, 10);
+            View v = Window(0, 100, 0, 10, S);
             ASSERT_TRUE(Pan_or_zoom(v, s, key));
             EXPECT_EQ(v.Xi, 0);
             EXPECT_EQ(v.Xd, 100);
             EXPECT_EQ(v.Yd, 10);
             EXPECT_FALSE(v.Tf);
         }
-        View v = Window(0, 100, 0, 10);
+        View v = Window(0, 100, 0, 10, S);
         Pan_or_zoom(v, s, Key_left);
         EXPECT_EQ(v.Xi, S * 100);
     }

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdio>
-#include "tests/support/xtools.hpp"
-#include "tests/support/xvfb.hpp"
-#include "tests/support/program.hpp"
+#include "datafiles/logfile.hpp"
+#include "tests/support/window_run.hpp"
 #include "viewer/layout.hpp"
 
 namespace {
@@ -54,15 +53,11 @@ void Click(const std::string& window, int x, int y) {
 TEST(Window, ClickOnKeyLabelsActsAsTheirKeys) {
     const std::string first = First_output();
     const auto lc = Label_ranges();
-    Xvfb x;
-    ASSERT_TRUE(x.ok());
-    Temp_dir dir;
-    dir.write("tarvel.cfg", "[Tarvel]\n");
-    dir.write("sine.dat", Sine_points());
-    Program p(dir, {"sine.dat"}, On_display());
-    const unsigned long id = Find_window(p, "Tarvelonix");
-    ASSERT_NE(id, 0ul);
-    const std::string window = std::to_string(id);
+    Window_run w;
+    XVFB_REQUIRED(w.x);
+    ASSERT_TRUE(w.start("[Tarvel]\n", "sine.dat", Sine_points()));
+    const Temp_dir& dir = w.dir;
+    const std::string& window = w.window;
     ASSERT_TRUE(Wait_for([&] { return dir.read("tarvel.out") == first; }));
     std::remove(dir.file("tarvel.out").c_str());
 
@@ -71,31 +66,46 @@ TEST(Window, ClickOnKeyLabelsActsAsTheirKeys) {
     ASSERT_TRUE(Wait_for([&] { return dir.exists("tarvel.out"); }));
     // Label 27 is the "q" of "quit".
     Click(window, (lc[27].Left + lc[27].Right) / 2, 475);
-    EXPECT_EQ(p.finish(), 0);
+    EXPECT_EQ(w.p->finish(), 0);
     EXPECT_NE(dir.read("tarvel.out"), first);
     const std::vector<std::string> log = dir.lines("tarvel.log");
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), "Tarvelonix v2.12a-20080419 has stopped nicely.");
+    EXPECT_EQ(log.back(), std::string(Version_text) + " has stopped nicely.");
 }
 
 TEST(Window, KeyQQuits) {
-    Xvfb x;
-    ASSERT_TRUE(x.ok());
-    Temp_dir dir;
-    dir.write("tarvel.cfg", "[Tarvel]\n");
-    dir.write("sine.dat", Sine_points());
-    Program p(dir, {"sine.dat"}, On_display());
-    const unsigned long id = Find_window(p, "Tarvelonix");
-    ASSERT_NE(id, 0ul);
-    const std::string window = std::to_string(id);
-    ASSERT_TRUE(Wait_for([&] { return dir.exists("tarvel.out"); }));
+    Window_run w;
+    XVFB_REQUIRED(w.x);
+    ASSERT_TRUE(w.start("[Tarvel]\n", "sine.dat", Sine_points()));
     // Real (XTEST) key presses reach the window under the pointer. One key at a
     // time: the loop's wait for the release of a key drops what comes meanwhile.
-    std::system(("xdotool mousemove --window " + window + " 300 200 key x").c_str());
+    std::system(("xdotool mousemove --window " + w.window + " 300 200 key x").c_str());
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     std::system("xdotool key q");
-    EXPECT_EQ(p.finish(), 0);
-    const std::vector<std::string> log = dir.lines("tarvel.log");
+    EXPECT_EQ(w.p->finish(), 0);
+    const std::vector<std::string> log = w.dir.lines("tarvel.log");
     ASSERT_EQ(log.size(), 8u);
-    EXPECT_EQ(log.back(), "Tarvelonix v2.12a-20080419 has stopped nicely.");
+    EXPECT_EQ(log.back(), std::string(Version_text) + " has stopped nicely.");
+}
+
+// A window test may skip only when asked to, and never in CI.
+TEST(Window, SkipsOnlyWhenAskedAndNeverInCi) {
+    struct Case { const char *ci, *skip; bool allowed; } cases[] = {
+        {nullptr, "1", true}, {"false", "1", true},  {nullptr, nullptr, false},
+        {nullptr, "0", false}, {"true", "1", false}, {"1", "1", false},
+    };
+    const char* saved_ci = getenv("CI");
+    const char* saved_skip = getenv("TARVEL_SKIP_X_TESTS");
+    const std::string ci_before = saved_ci ? saved_ci : "", skip_before = saved_skip ? saved_skip : "";
+    auto set = [](const char* name, const char* value) {
+        if (value) setenv(name, value, 1);
+        else unsetenv(name);
+    };
+    for (const Case& c : cases) {
+        set("CI", c.ci);
+        set("TARVEL_SKIP_X_TESTS", c.skip);
+        EXPECT_EQ(Xvfb_skip_allowed(), c.allowed) << (c.ci ? c.ci : "-") << " " << (c.skip ? c.skip : "-");
+    }
+    set("CI", saved_ci ? ci_before.c_str() : nullptr);
+    set("TARVEL_SKIP_X_TESTS", saved_skip ? skip_before.c_str() : nullptr);
 }

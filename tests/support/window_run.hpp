@@ -1,0 +1,31 @@
+// A run of the program in its own window on a private X server, as the window
+// tests start it: a fresh directory with tarvel.cfg and one data file, the
+// program on the server's display, its window found and its first output
+// file written. The server outlives the program (members end in reverse).
+#pragma once
+#include <memory>
+#include <string>
+#include "datafiles/logfile.hpp"
+#include "tests/support/program.hpp"
+#include "tests/support/tempdir.hpp"
+#include "tests/support/xtools.hpp"
+#include "tests/support/xvfb.hpp"
+
+struct Window_run {
+    Xvfb x;
+    Temp_dir dir;
+    std::unique_ptr<Program> p;
+    std::string window;   // the window's X id as text; empty until it is found
+
+    // Starts the program on the data file; false when its window or its first
+    // output file did not come. Call XVFB_REQUIRED(x) first.
+    bool start(const std::string& cfg, const std::string& data_name, const std::string& data) {
+        dir.write("tarvel.cfg", cfg);
+        dir.write(data_name, data);
+        p = std::make_unique<Program>(dir, std::vector<std::string>{data_name}, On_display());
+        const unsigned long id = Find_window(*p, "^" + std::string(Version_text) + "$");
+        if (id == 0) return false;
+        window = std::to_string(id);
+        return Wait_for([&] { return dir.exists("tarvel.out"); });
+    }
+};
