@@ -3,7 +3,7 @@
 // markers of every interval, the output file's rows, the cursor line and the
 // status line. The output file is written in the same pass as the drawing, so
 // its curve table holds exactly the drawn samples. Entry points: Full_pass,
-// Refit.
+// Refit, and the curve's step rule: Curve_steps_for, Next_sample_x.
 #include "viewer/redraw.hpp"
 
 #include <cmath>
@@ -29,14 +29,44 @@ void Draw_points(const Run& r) {
 
 // The step to the next sample: Dif where the curve is flat on the screen,
 // shorter where it is steep. A step that is not a finite positive number
-// (all y equal, a slope that is not a number) falls back to Dif. Steps shorter
-// than a thousandth of Dif (a few thousandths of a pixel) show nothing more,
-// but where the screen slope is enormous they would make a pass endless.
+// (all y equal, a slope that is not a number) falls back to Dif.
 long double Curve_step(const View& v, long double slope) {
     long double step = v.Dif / (1.0L + std::fabs(slope) * v.Xd / v.Yd);
-    if (!(std::isfinite(step) && step > 0)) return v.Dif;
-    const long double least = v.Dif * 0.001L;
-    return step < least ? least : step;
+    return std::isfinite(step) && step > 0 ? step : v.Dif;
+}
+
+}  // namespace
+
+// Widened by a tenth of the view on each side, the fine range keeps every
+// segment that reaches into the graph box (and a wide line's end caps) fine;
+// outside it a pass over its budget takes at most a million more samples.
+Curve_steps Curve_steps_for(const View& v, long double x1, long double xn) {
+    const long double margin = v.Xd / 10;
+    return {v.Xi - margin, v.Xi + v.Xd + margin, v.Dif * 0.001L, (xn - x1) / 1000000};
+}
+
+long double Next_sample_x(const Curve_steps& c, const View& v, long taken, long double z,
+                          long double slope) {
+    const long double step = Curve_step(v, slope);
+    if (taken < Sample_budget) return z + step;
+    const bool fine = z >= c.lo && z <= c.hi;
+    const long double least = fine ? c.least_in : c.least_out;
+    const long double next = z + (step < least ? least : step);
+    // A coarse step must not pass over the fine range.
+    return z < c.lo && next > c.lo ? c.lo : next;
+}
+
+namespace {
+
+// A segment with both ends beyond the same edge of the graph box by more than
+// the line's width draws no pixel: passing it over keeps far zooms quick,
+// where most samples lie off the screen.
+bool Off_box(const Screen& sc, int x1, int y1, int x2, int y2) {
+    const long long w = sc.Glolin.width + 1LL;
+    auto before = [w](long long a, long long b, long long edge) { return a < edge - w && b < edge - w; };
+    auto after = [w](long long a, long long b, long long edge) { return a > edge + w && b > edge + w; };
+    return before(x1, x2, sc.Xmin) || after(x1, x2, sc.Xmax) || before(y1, y2, sc.Ymin) ||
+           after(y1, y2, sc.Ymax);
 }
 
 // Samples from X[1] to exactly one last sample at X[N]; writes a curve row per
@@ -44,19 +74,21 @@ long double Curve_step(const View& v, long double slope) {
 void Draw_curve(Run& r, bool write_rows) {
     const Tables& t = r.t;
     const long double xn = t.X[t.N];
+    const Curve_steps steps = Curve_steps_for(r.v, t.X[1], xn);
     long double z = t.X[1];
+    long taken = 0;
     bool last = false, dr = false;
     int xpp = 0, ypp = 0;
     for (;;) {
         long double yz = Value(t, z, r.Dv);
         if (write_rows) Out_curve_row(r.out, r.s.P, z, r.Dv);
         int xp = Data_to_col(r.sc, r.v, z), yp = Data_to_row(r.sc, r.v, yz);
-        if (dr) GrCustomLine(xp, yp, xpp, ypp, &r.sc.Glolin);
+        if (dr && !Off_box(r.sc, xp, yp, xpp, ypp)) GrCustomLine(xp, yp, xpp, ypp, &r.sc.Glolin);
         dr = true;
         xpp = xp;
         ypp = yp;
         if (last) return;
-        long double next = z + Curve_step(r.v, r.Dv.d1);
+        long double next = Next_sample_x(steps, r.v, ++taken, z, r.Dv.d1);
         // A step lost to rounding at a huge z (or a step that is not a number)
         // would never reach X[N]: go there at once.
         if (!(next > z) || next >= xn) {

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -166,21 +169,6 @@ TEST_P(BadInput, LongLinesRunNormally)
     EXPECT_EQ(dir.lines("tarvel.log"), Normal_log(51));
 }
 
-// Points from 0 to 49 and one at 1e30: the curve sampling shrinks its step by
-// the steepness on screen, about 1e33 here, and would take some 1e36 samples
-// (a run that never ends, its output file growing without bound) without the
-// least step of the sampling.
-TEST_P(BadInput, HugeSpreadOfXEndsInBoundedTime)
-{
-    std::string data;
-    for (int i = 0; i < 50; i++) data += std::to_string(i) + " " + std::to_string(i % 7) + ".5\n";
-    data += "1e30 1\n";
-    Prepare("", data);
-    Outcome o = Run_in(program(), dir, {"data.dat"}, "q", 60);
-    EXPECT_EQ(o.status, 0) << o;
-    EXPECT_EQ(dir.lines("tarvel.log"), Normal_log(51));
-}
-
 // Values at the ends of the extended range, and tokens that are no numbers.
 TEST_P(BadInput, ExtremeValuesEndWithoutCrashOrHang)
 {
@@ -319,6 +307,69 @@ TEST_P(BadInput, ImageInMissingDirectoryStopsWithItsLogLine)
     want.back() = "The image file creating has failed!";
     EXPECT_EQ(dir.lines("tarvel.log"), want);
 }
+
+namespace {
+
+// Points from 0 to 49 and one at 1e30: the curve's step shrinks by the
+// steepness on the screen, about 1e33 there, so the formula alone would take
+// some 1e36 samples in the first pass.
+std::string Runaway_data()
+{
+    std::string data;
+    for (int i = 0; i < 50; i++) data += std::to_string(i) + " " + std::to_string(i % 7) + ".5\n";
+    return data + "1e30 1\n";
+}
+
+struct Sampling_case {
+    const char* name;
+    std::string cfg, data, keys;
+    std::string last_x;   // X[N] as the curve table writes it
+};
+
+// Passes whose samples would never end without the sampling budget: the
+// runaway data, and zooms in by 1e-19, 2e-5, 5e-301 and 0.92 to the 200th
+// (the SizingSteps 0.4999999999999999999, 0.49999, -1e300 and the default).
+// The last key writes the curve table of the view it leaves.
+const Sampling_case Sampling_cases[] = {
+    {"RunawayData", "", Runaway_data(), "", " 1.000000e+30"},
+    {"Sizing0_4999999999999999999", "SizingStep = 0.4999999999999999999\n", Noisy_sine(40), "xXbB`",
+     " 3.900000e+00"},
+    {"Sizing0_49999", "SizingStep = 0.49999\n", Noisy_sine(40), "xxXXbbBB`", " 3.900000e+00"},
+    {"SizingMinus1e300", "SizingStep = -1e300\n", Noisy_sine(40), "XxBb`", " 3.900000e+00"},
+    {"TwoHundredZoomsIn", "", Noisy_sine(40), std::string(200, 'x') + "`", " 3.900000e+00"},
+};
+
+void PrintTo(const Sampling_case& c, std::ostream* os) { *os << c.name; }
+
+class Sampling : public ::testing::TestWithParam<std::tuple<std::string, Sampling_case>> {};
+
+}  // namespace
+
+// Each run ends long before its deadline, which only catches hangs, and the
+// curve table ends at X[N]. The table, up to some 270 MB, is read a line at a
+// time.
+TEST_P(Sampling, EveryPassEnds)
+{
+    const auto& [program, c] = GetParam();
+    Temp_dir dir;
+    dir.write("tarvel.cfg", Memory_cfg + c.cfg);
+    dir.write("data.dat", c.data);
+    Outcome o = Run_in(program, dir, {"data.dat"}, c.keys + "q", 200);
+    ASSERT_EQ(o.status, 0) << o;
+    EXPECT_EQ(dir.lines("tarvel.log"), Normal_log(int(std::count(c.data.begin(), c.data.end(), '\n'))));
+    std::ifstream out(dir.file("tarvel.out"));
+    std::string line, last;
+    while (std::getline(out, line) && line.find("Der1") == std::string::npos) {}
+    while (std::getline(out, line) && !line.empty()) last = line;
+    EXPECT_TRUE(last.starts_with(c.last_x + " ")) << last;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Sampling, ::testing::Combine(::testing::ValuesIn(Programs()),
+                                                                ::testing::ValuesIn(Sampling_cases)),
+                         [](const auto& info) {
+                             return std::string(std::get<1>(info.param).name) +
+                                    (std::get<0>(info.param) == TARVELGX_BIN ? "_dynamic" : "_static");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Programs, BadInput, ::testing::ValuesIn(Programs()),
                          [](const ::testing::TestParamInfo<std::string>& info) {

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <limits>
 #include "datafiles/logfile.hpp"
+#include "datafiles/outputfile.hpp"
 #include "redraw_fixture.hpp"
 #include "viewer/redraw.hpp"
+#include "viewer/view.hpp"
 
 namespace {
 
@@ -45,10 +47,9 @@ const std::string last_row =
     " 0.000000e+00  4.000000e-01  0.000000e+00  0.000000e+00  1.100000e+00";
 
 std::string Curve_rows_of(const std::string& text, std::vector<std::string>& rows) {
-    const std::string curve_head_end = "  Int" + Blanks(9) + "\n";
-    std::size_t at = text.find(curve_head_end);
+    std::size_t at = text.find("  Int ");
     if (at == std::string::npos) return text;
-    at += curve_head_end.size();
+    at = text.find('\n', at) + 1;
     std::size_t end = text.find("\n\n", at);
     std::istringstream in(text.substr(at, end + 1 - at));
     for (std::string line; std::getline(in, line);) rows.push_back(line);
@@ -153,6 +154,128 @@ TEST(Redraw, SamplingAlwaysReachesTheLastKnot) {
         ASSERT_FALSE(rows.empty()) << c.what;
         EXPECT_EQ(rows.back().substr(0, 13), Read_file(m.r.out.name).substr(
                       Read_file(m.r.out.name).rfind('\n') + 1, 13)) << c.what;
+    }
+}
+
+// The curve rows of a plain loop of the step formula over the run's fit and
+// view, written by the output file's own row writer; screen_slope gets the
+// steepest |y'| * Xd / Yd met.
+std::vector<std::string> Plain_step_rows(Memory_run& m, long double& screen_slope) {
+    ::Run& r = m.r;
+    const Tables& t = r.t;
+    Outfile plain;
+    plain.name = m.dir.file("plain.txt");
+    plain.f = std::fopen(plain.name.c_str(), "w");
+    screen_slope = 0;
+    for (long double z = t.X[1];;) {
+        Value(t, z, r.Dv);
+        Out_curve_row(plain, r.s.P, z, r.Dv);
+        if (z == t.X[t.N]) break;
+        screen_slope = std::max(screen_slope, std::fabs(r.Dv.d1) * r.v.Xd / r.v.Yd);
+        z = z + r.v.Dif / (1 + std::fabs(r.Dv.d1) * r.v.Xd / r.v.Yd);
+        if (z >= t.X[t.N]) z = t.X[t.N];
+    }
+    std::fclose(plain.f);
+    std::vector<std::string> rows;
+    std::istringstream in(Read_file(plain.name));
+    for (std::string line; std::getline(in, line);) rows.push_back(line);
+    return rows;
+}
+
+// A step of tanh(k (x - 1.5)) through points 0.1 apart, and 0.05 / k apart
+// where it climbs.
+void Tanh_step(long double k, std::vector<long double>& xs, std::vector<long double>& ys) {
+    for (int i = 0; i <= 30; ++i)
+        if (i != 15) xs.push_back(i * 0.1L);
+    for (int j = -20; j <= 20; ++j) xs.push_back(1.5L + j * 0.05L / k);
+    std::sort(xs.begin(), xs.end());
+    for (long double x : xs) ys.push_back(std::tanh(k * (x - 1.5L)));
+}
+
+// Where the curve is steeper than 1000 on the screen, the samples still take
+// every step as the formula gives it, however short: a fresh view of a steep
+// step, and a gentler one after zooms in y and x. Rows with 20 digits.
+TEST(Redraw, CurveRowsFollowTheStepFormulaWhereSteep) {
+    struct Case {
+        const char* what;
+        long double k, y_shrink, x_shrink;
+    };
+    const Case cases[] = {
+        {"steep step", 1000, 1, 1},
+        {"zoomed in y and x", 300, 1.0L / 8, 0.5L},
+    };
+    for (const Case& c : cases) {
+        std::vector<long double> xs, ys;
+        Tanh_step(c.k, xs, ys);
+        Memory_run m(xs, ys, std::vector<long double>(xs.size(), 0));
+        ::Run& r = m.r;
+        r.s.P = 26;
+        r.v.Yd = r.v.Yd * c.y_shrink;
+        r.v.Xd = r.v.Xd * c.x_shrink;
+        r.v.Dif = r.v.Dif * c.x_shrink;
+        Full_pass(r);
+        long double steepest = 0;
+        const std::vector<std::string> want = Plain_step_rows(m, steepest);
+        EXPECT_GT(steepest, 1000) << c.what;
+        std::vector<std::string> rows;
+        Curve_rows_of(m.Out_text(), rows);
+        EXPECT_EQ(rows.size(), want.size()) << c.what;
+        for (std::size_t i = 0; i < std::min(rows.size(), want.size()); ++i)
+            ASSERT_EQ(rows[i], want[i]) << c.what << ", row " << i;
+    }
+}
+
+// Past its budget a pass is walked with its own step rule: runaway data (a
+// step of 1e-33 at the start), and views far narrower than the data range,
+// one far narrower than a millionth of it. The walk ends with one sample at
+// X[N], takes at most about 3,250,000 samples, and its samples lie at most Dif
+// apart wherever they span part of the visible x range.
+TEST(Redraw, SamplingPastItsBudgetEndsAndStaysFineOnScreen) {
+    struct Case {
+        const char* what;
+        std::vector<long double> xs, ys;
+        long double step;   // SizingStep
+        std::string keys;
+    };
+    std::vector<long double> rx, ry;
+    for (int i = 0; i < 50; ++i) {
+        rx.push_back(i);
+        ry.push_back(i % 7 + 0.5L);
+    }
+    rx.push_back(1e30L);
+    ry.push_back(1);
+    const Case cases[] = {
+        {"points 0 to 49 and 1e30", rx, ry, 0.04L, ""},
+        {"two zooms by 2e-5", fx, fy, 0.49999L, "xx"},
+        {"200 zooms by 0.92 in x, 20 in y", fx, fy, 0.04L, std::string(200, 'x') + std::string(20, 'y')},
+    };
+    for (const Case& c : cases) {
+        Memory_run m(c.xs, c.ys, std::vector<long double>(c.xs.size(), 0));
+        ::Run& r = m.r;
+        const Tables& t = r.t;
+        r.s.Sizstp = c.step;
+        r.s.Hrsm = 1 - 2 * c.step;
+        r.s.Hrrp = 1 / r.s.Hrsm;
+        r.s.Hrrm = (r.s.Hrrp - 1) / 2;
+        Refit(r);
+        for (char key : c.keys) Pan_or_zoom(r.v, r.s, key);
+        const View& v = r.v;
+        const Curve_steps steps = Curve_steps_for(v, t.X[1], t.X[t.N]);
+        long taken = 0, wide_gaps = 0;
+        long double z = t.X[1];
+        for (bool last = false; !last;) {
+            Value(t, z, r.Dv);
+            long double next = Next_sample_x(steps, v, ++taken, z, r.Dv.d1);
+            if (!(next > z) || next >= t.X[t.N]) {
+                next = t.X[t.N];
+                last = true;
+            }
+            if (next >= v.Xi && z <= v.Xi + v.Xd && next - z > v.Dif) ++wide_gaps;
+            z = next;
+            ASSERT_LT(taken, 3300000) << c.what;
+        }
+        EXPECT_GT(taken, Sample_budget) << c.what;
+        EXPECT_EQ(wide_gaps, 0) << c.what;
     }
 }
 
