@@ -254,9 +254,7 @@ TEST(Redraw, SamplingPastItsBudgetEndsAndStaysFineOnScreen) {
         ::Run& r = m.r;
         const Tables& t = r.t;
         r.s.Sizstp = c.step;
-        r.s.Hrsm = 1 - 2 * c.step;
-        r.s.Hrrp = 1 / r.s.Hrsm;
-        r.s.Hrrm = (r.s.Hrrp - 1) / 2;
+        View_zoom_factors(r.v, c.step);
         Refit(r);
         for (char key : c.keys) Pan_or_zoom(r.v, r.s, key);
         const View& v = r.v;
