@@ -1,6 +1,6 @@
 // The screen layout, drawn once before the main loop: the mouse and its
 // cursor, the font chosen by the window width, the text and line options, the
-// key line with its 27 clickable labels, the geometry, the two off-screen
+// key line with its clickable labels, the geometry, the two off-screen
 // contexts and the frame. Also the mapping between data and pixels.
 // Entry points: Screen_layout, Pixel_round, Data_to_col/row, Col/Row_to_data.
 #include "viewer/layout.hpp"
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include "viewer/fonts/fonts.hpp"
+#include "viewer/keyline.hpp"
 
 namespace {
 
@@ -38,11 +39,6 @@ constexpr std::array<char, 24 * 24> Cursdata = Cursor_bytes();
 
 constexpr unsigned char Dashed[2] = {6, 6};
 constexpr unsigned char Dotted[2] = {1, 5};
-
-constexpr const char* Key_labels[28] = {
-    "",  "left", "right", "up", "down", "F1", "F2", "F3", "F4", "`", "1", "2", "3", "4",
-    "5", "6",    "7",     "8",  "9",    "0",  "-",  "b",  "B",  "x", "X", "y", "Y", "q",
-};
 
 void Start_mouse(Run& r) {
     r.Ismice = GrMouseDetect() != 0 && r.s.Ibit > 2;
@@ -117,12 +113,13 @@ void Draw_key_line(Screen& sc) {
     int I = 1;
     Draw_text("active keys: ", I, J, sc.Gtotxt);
     I += Width_of("active keys: ", sc.Gtotxt);
-    for (int i = 1; i <= 27; ++i) {
-        Clickarea(sc, I, i, Key_labels[i]);
-        if (i <= 25) {
+    // "left, right, ..., Y and quit": a comma after all but the last two labels.
+    for (int i = 1; i <= Key_label_count; ++i) {
+        Clickarea(sc, I, i, Key_line[i - 1].label);
+        if (i < Key_label_count - 1) {
             GrDrawChar(',', I, J, &sc.Gtotxt);
             I += K;
-        } else if (i == 26) {
+        } else if (i == Key_label_count - 1) {
             Draw_text(" and ", I, J, sc.Gtotxt);
             I += Width_of(" and ", sc.Gtotxt);
         } else {

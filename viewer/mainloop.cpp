@@ -7,6 +7,7 @@
 #include <algorithm>
 #include "viewer/cursor.hpp"
 #include "viewer/images.hpp"
+#include "viewer/keyline.hpp"
 #include "viewer/redraw.hpp"
 #include "viewer/startup.hpp"
 #include "viewer/view.hpp"
@@ -18,13 +19,6 @@ constexpr int Accepted_keys[] = {
     Key_left, Key_right, Key_up, Key_down, 'x', 'X', 'y', 'Y', 'b', Key_ctrl_up, 'B',
     Key_ctrl_down, Key_f1, Key_ctrl_left, Key_f2, Key_ctrl_right, Key_f3, Key_f4,
     '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '`', '-', 'q', 'Q',
-};
-
-// The key each of the 27 labels of the key line stands for (index 1..27).
-constexpr int Label_keys[28] = {
-    0,   Key_left, Key_right, Key_up, Key_down, Key_f1, Key_f2, Key_f3, Key_f4, '`',
-    '1', '2',      '3',       '4',    '5',      '6',    '7',    '8',    '9',    '0',
-    '-', 'b',      'B',       'x',    'X',      'y',    'Y',    'Q',
 };
 
 constexpr int Mouse_mask = Gr_m_motion | Gr_m_left_down | Gr_m_left_up | Gr_m_right_down |
@@ -114,8 +108,6 @@ bool Is_cursor_key(int key) {
     return key == Key_f1 || key == Key_f2 || key == Key_ctrl_left || key == Key_ctrl_right;
 }
 
-int Label_key(int label) { return label >= 1 && label <= 27 ? Label_keys[label] : 0; }
-
 void Left_click(Run& r, int x, int y) {
     const Screen& sc = r.sc;
     r.Ci = 0;
@@ -129,9 +121,9 @@ void Left_click(Run& r, int x, int y) {
             r.Jmptimes = (x - sc.Xri) / Jump_step(r.s);
         }
     } else if (y > sc.Ymax + sc.Hei) {
-        for (int i = 1; i <= 27; ++i)
+        for (int i = 1; i <= Key_label_count; ++i)
             if (sc.Lc[i].Left <= x && x <= sc.Lc[i].Right) {
-                r.Ci = Label_keys[i];
+                r.Ci = Label_key(i);
                 break;
             }
     }

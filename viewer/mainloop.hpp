@@ -9,7 +9,5 @@ bool Is_accepted_key(int key);
 bool Is_cursor_key(int key);
 // The left button at (x, y): sets r.Ci (0: nothing to do) and r.Jmptimes.
 void Left_click(Run& r, int x, int y);
-// Key label 1..27 to its key.
-int Label_key(int label);
 // A smoothing key on the errors D[1..N]; last is the last of "0".."9", "`".
 void Smoothing_key(Tables& t, int& last, int key);

@@ -9,6 +9,7 @@
 #include "datafiles/outputfile.hpp"
 #include "numerics/tables.hpp"
 #include "platform/graphics/grx.hpp"
+#include "viewer/keyline.hpp"
 
 // The visible window in data units, the curve step, the cursor's x and the
 // zoom factors.
@@ -42,7 +43,7 @@ struct Screen {
     int Xami = 0, Yami = 0;           // Xmax - Xmin, Ymax - Ymin: the box's extents
     int Ymhei = 0;                    // GrMaxY - Hei: the status line's bottom row
     int Wxplm1 = 0;                   // WidthXplace - 1: cursor line width less one
-    Clickrange Lc[28];                // 1..27: the key labels' columns
+    Clickrange Lc[Key_label_count + 1];   // 1..Key_label_count: the key labels' columns
     // Text: status line, key labels, cursor read-out, image status, pointer read-out.
     GrTextOption Gtotxt, Gtokey, Gtoxpl, Gtoimg, Gtopos;
     // Lines: curve, extremum, inflection, cursor.

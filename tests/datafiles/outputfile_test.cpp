@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include "tests/support/tempdir.hpp"
+#include "datafiles/logfile.hpp"
 #include "datafiles/outputfile.hpp"
 
 namespace {
@@ -50,7 +51,7 @@ TEST(Outputfile, WholeFileAtWidth13WithCurve) {
     EXPECT_EQ(out.f, nullptr);
 
     std::string expected =
-        "Tarvelonix v2.12a-20080419 calculated the followings:\n"
+        std::string(Version_text) + " calculated the followings:\n"
         "Task: data.dat x1 y2 r0 e0 3.\n"
         "\n"
         "  X" + Blanks(11) + "  Y" + Blanks(11) + "  Der1" + Blanks(8) + "  Der2" + Blanks(8) +
@@ -87,7 +88,7 @@ TEST(Outputfile, WidthTenWithoutCurve) {
     Out_coef_head(out, 10);
     Out_last_row_and_close(out, 10, 3, v);
     std::string expected =
-        "Tarvelonix v2.12a-20080419 calculated the followings:\n"
+        std::string(Version_text) + " calculated the followings:\n"
         "Task: d x1 y2 r0 e0 .\n"
         "\n"
         "Data of Ax^3+Bx^2+Cx+D-s of spline:\n"

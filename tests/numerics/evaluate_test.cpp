@@ -1,7 +1,9 @@
-// Value: the branches at and beyond the ends, the pieces at the knots, and the
-// binary search against a search from knot 1. Parabola: the cases of its table.
+// Value: worked values of a cubic at and beyond the ends and between the knots,
+// the binary search against a search from knot 1, and a fitted curve's pieces
+// meeting at the knots. Parabola: the cases of its table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -11,43 +13,74 @@
 
 namespace {
 
-// The piece of the first i with X[i+1] > At, counting from knot 1 (stopping at
-// N - 1), evaluated as the curve's cubic; the ends as straight lines.
-Splinevalues Linear_search_value(const Tables& t, long double At) {
-    const int N = t.N;
-    Splinevalues r;
-    if (At <= t.X[1]) {
-        Value(t, At, r);
-        return r;
+// A table whose pieces are all the one cubic x^3 on knots 1, 2, 3, 4: per knot
+// the value, slope, half the second and a sixth of the third derivative, and
+// the integral from the first knot.
+Tables Cube() {
+    Tables t = Make_tables(4);
+    for (int i = 1; i <= 4; i++) {
+        const long double x = i;
+        t.X[i] = x;
+        t.A(i, 0) = x * x * x;
+        t.A(i, 1) = 3 * x * x;
+        t.A(i, 2) = 3 * x;
+        t.A(i, 3) = 1;
+        t.A(i, 4) = (x * x * x * x - 1) / 4;
     }
-    if (At >= t.X[N]) {
-        Value(t, At, r);
-        return r;
-    }
+    return t;
+}
+
+bool Close(long double got, long double want) {
+    return std::fabs(got - want) <= 1e-17L * std::max(1.0L, std::fabs(want));
+}
+
+// The piece a search from knot 1 takes: the first i with X[i+1] > At, at most
+// N - 1; 0 (a straight line) at and beyond the ends.
+int Piece_by_search_from_knot_one(const Tables& t, long double At) {
+    if (At <= t.X[1] || At >= t.X[t.N]) return 0;
     int i = 1;
-    while (i < N - 1 && !(t.X[i + 1] > At)) i++;
-    long double tt = At - t.X[i];
-    long double a = t.A(i, 0), b = t.A(i, 1), c = t.A(i, 2), d = t.A(i, 3);
-    r.y = a + tt * (b + tt * (c + tt * d));
-    r.d1 = b + tt * (2.0L * c + 3.0L * d * tt);
-    r.d2 = 2.0L * c + 6.0L * d * tt;
-    r.d3 = 6.0L * d;
-    r.integral = t.A(i, 4) + (a + r.y) * tt * 0.5L - tt * tt * tt * (c + r.d2 * 0.5L) / 12.0L;
-    return r;
+    while (i < t.N - 1 && !(t.X[i + 1] > At)) i++;
+    return i;
 }
 
-bool Same(long double a, long double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+}  // namespace
 
-void Expect_same(const Splinevalues& got, const Splinevalues& want, long double At) {
-    EXPECT_TRUE(Same(got.y, want.y) && Same(got.d1, want.d1) && Same(got.d2, want.d2) &&
-                Same(got.d3, want.d3) && Same(got.integral, want.integral))
-        << "At = " << double(At);
+// Worked values of x^3 and its integral from 1; at and beyond the ends the
+// straight line through the end knot with its slope, and that line's integral.
+TEST(Value, WorkedValuesOfTheCube) {
+    const Tables t = Cube();
+    struct Case { long double at; Splinevalues want; };
+    const Case cases[] = {
+        {1.5L, {3.375L, 6.75L, 9, 6, 1.015625L}},
+        {2, {8, 12, 12, 6, 3.75L}},
+        {3, {27, 27, 18, 6, 20}},
+        {3.25L, {34.328125L, 31.6875L, 19.5L, 6, 27.6416015625L}},
+        {1, {1, 3, 0, 0, 0}},
+        {4, {64, 48, 0, 0, 63.75L}},
+        {0, {-2, 3, 0, 0, 0.5L}},
+        {-1, {-5, 3, 0, 0, 4}},
+        {5, {112, 48, 0, 0, 151.75L}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(double(c.at));
+        Splinevalues v;
+        EXPECT_EQ(Value(t, c.at, v), v.y);
+        EXPECT_TRUE(Close(v.y, c.want.y)) << double(v.y);
+        EXPECT_TRUE(Close(v.d1, c.want.d1)) << double(v.d1);
+        EXPECT_TRUE(Close(v.d2, c.want.d2)) << double(v.d2);
+        EXPECT_TRUE(Close(v.d3, c.want.d3)) << double(v.d3);
+        EXPECT_TRUE(Close(v.integral, c.want.integral)) << double(v.integral);
+    }
 }
 
+// Each piece of the table marked by its own third derivative: the binary
+// search takes exactly the piece of a search from knot 1, at the knots, one
+// step either side of them and between them.
 TEST(Value, BinarySearchTakesThePieceOfTheSearchFromKnotOne) {
     for (int N : {2, 3, 4, 57, 1000}) {
         Tables t = Noisy_sine(N, 0.1L, unsigned(N));
-        Fit(t);
+        for (int i = 1; i <= N; i++)
+            for (int j = 0; j <= 4; j++) t.A(i, j) = j == 3 ? i : 0;
         std::vector<long double> at;
         for (int i = 1; i <= N; i++) {
             at.push_back(t.X[i]);
@@ -58,10 +91,9 @@ TEST(Value, BinarySearchTakesThePieceOfTheSearchFromKnotOne) {
         std::uniform_real_distribution<double> u(double(t.X[1] - 1), double(t.X[N] + 1));
         for (int k = 0; k < 2000; k++) at.push_back(u(gen));
         for (long double At : at) {
-            Splinevalues got;
-            long double y = Value(t, At, got);
-            EXPECT_EQ(y, got.y);
-            Expect_same(got, Linear_search_value(t, At), At);
+            Splinevalues v;
+            Value(t, At, v);
+            EXPECT_EQ(v.d3, 6 * Piece_by_search_from_knot_one(t, At)) << "At = " << double(At);
         }
     }
 }
@@ -77,50 +109,20 @@ TEST(Value, NotANumberTakesTheLastPieceAndGivesNotANumber) {
     EXPECT_EQ(v.d3, 6 * t.A(t.N - 1, 3));
 }
 
-TEST(Value, EndsKnotsAndLines) {
+// A fitted spline's pieces meet at every inner knot in value, slope, second
+// derivative and integral.
+TEST(Value, FittedPiecesMeetAtTheKnots) {
     Tables t = Noisy_sine(40, 0.1L);
     ASSERT_EQ(Fit(t), Fit_converged);
-    const int N = t.N;
-    auto row = [&](int k, int j) { return t.A(k, j); };
-    struct Case { const char* name; long double at; Splinevalues want; };
-    const long double h = 0.75L, x1 = t.X[1], xn = t.X[N];
-    const Case cases[] = {
-        {"first knot", x1, {row(1, 0), row(1, 1), 0, 0, 0}},
-        {"last knot", xn, {row(N, 0), row(N, 1), 0, 0, row(N, 4)}},
-        {"inner knot 2", t.X[2], {row(2, 0), row(2, 1), 2 * row(2, 2), 6 * row(2, 3), row(2, 4)}},
-        {"inner knot 20", t.X[20],
-         {row(20, 0), row(20, 1), 2 * row(20, 2), 6 * row(20, 3), row(20, 4)}},
-        {"inner knot N-1", t.X[N - 1],
-         {row(N - 1, 0), row(N - 1, 1), 2 * row(N - 1, 2), 6 * row(N - 1, 3), row(N - 1, 4)}},
-        {"left of the data", x1 - h,
-         {row(1, 0) - h * row(1, 1), row(1, 1), 0, 0, -h * row(1, 0) + h * h * row(1, 1) / 2}},
-        {"right of the data", xn + h,
-         {row(N, 0) + h * row(N, 1), row(N, 1), 0, 0,
-          row(N, 4) + h * row(N, 0) + h * h * row(N, 1) / 2}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Splinevalues v;
-        EXPECT_EQ(Value(t, c.at, v), v.y);
-        EXPECT_NEAR(double(v.y), double(c.want.y), 1e-15);
-        EXPECT_NEAR(double(v.d1), double(c.want.d1), 1e-15);
-        EXPECT_NEAR(double(v.d2), double(c.want.d2), 1e-15);
-        EXPECT_NEAR(double(v.d3), double(c.want.d3), 1e-15);
-        EXPECT_NEAR(double(v.integral), double(c.want.integral), 1e-14);
-    }
-}
-
-TEST(Value, ThirdDerivativeChangesPieceAtTheKnot) {
-    Tables t = Noisy_sine(40, 0.1L);
-    Fit(t);
     for (int k = 2; k < t.N; k++) {
-        Splinevalues below, at, above;
+        SCOPED_TRACE(k);
+        Splinevalues below, at;
         Value(t, std::nextafter(t.X[k], -INFINITY), below);
         Value(t, t.X[k], at);
-        Value(t, std::nextafter(t.X[k], INFINITY), above);
-        EXPECT_EQ(below.d3, 6 * t.A(k - 1, 3));
-        EXPECT_EQ(at.d3, 6 * t.A(k, 3));
-        EXPECT_EQ(above.d3, 6 * t.A(k, 3));
+        EXPECT_NEAR(double(below.y), double(at.y), 1e-12);
+        EXPECT_NEAR(double(below.d1), double(at.d1), 1e-10);
+        EXPECT_NEAR(double(below.d2), double(at.d2), 1e-8);
+        EXPECT_NEAR(double(below.integral), double(at.integral), 1e-12);
     }
 }
 
@@ -151,5 +153,3 @@ TEST(Parabola, RootsAndCounts) {
         EXPECT_EQ(x2, c.x2);
     }
 }
-
-}  // namespace

@@ -5,15 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include "tests/support/xtools.hpp"
-#include "tests/support/xvfb.hpp"
-#include "tests/support/program.hpp"
+#include "tests/support/window_run.hpp"
 #include "viewer/fonts/fonts.hpp"
+#include "viewer/keyline.hpp"
 
 namespace {
 
 constexpr uint32_t Key_colour = 0x00FF00;
-constexpr const char* Labels = "leftrightupdownF1F2F3F4`1234567890-bBxXyYq";
 
 std::string Wave_points() {
     std::string text;
@@ -29,23 +27,24 @@ std::string Wave_points() {
 // every label is whole.
 int Label_ink(const GrFont& f) {
     int n = 0;
-    for (const char* c = Labels; *c; ++c) {
-        const int w = f.widths[*c - f.first], pitch = (w + 7) / 8;
-        const uint8_t* g = f.bits + f.offsets[*c - f.first];
-        for (int i = 0; i < f.height * pitch; ++i) n += __builtin_popcount(g[i]);
-    }
+    for (const Key_label& k : Key_line)
+        for (const char* c = k.label; *c; ++c) {
+            const int w = f.widths[*c - f.first], pitch = (w + 7) / 8;
+            const uint8_t* g = f.bits + f.offsets[*c - f.first];
+            for (int i = 0; i < f.height * pitch; ++i) n += __builtin_popcount(g[i]);
+        }
     return n;
 }
 
-struct Key_line {
+struct Key_line_shot {
     std::vector<uint32_t> key_pixels;   // positions of key-coloured pixels in the key line's rows
     int status_pixels = 0;              // non-background pixels at the right of the status line
 };
 
 // The key line's cells (from the top of the cell to the bottom of the window)
 // and the right end of the status line of a w x h window.
-Key_line Shot(const std::string& window, int w, int h, const GrFont& f) {
-    Key_line k;
+Key_line_shot Shot(const std::string& window, int w, int h, const GrFont& f) {
+    Key_line_shot k;
     const Window_shot img = Xwd_shot(window);
     if (img.w < w || img.h < h) return k;
     const auto at = [&img](int x, int y) { return img.rgb[std::size_t(y) * img.w + x]; };
@@ -67,23 +66,19 @@ struct Size {
 }  // namespace
 
 TEST(KeyLineWindow, StaysWholeAfterPointerMoveAndSmoothingKey) {
-    Xvfb x;
-    ASSERT_TRUE(x.ok());
     for (const Size s : {Size{570, 428, &lucs11}, Size{640, 480, &lucs15}, Size{800, 600, &lucs21}}) {
         SCOPED_TRACE(s.w);
-        Temp_dir dir;
-        dir.write("tarvel.cfg", "[Tarvel]\nGraphColorBits = 24\nColorKeys = 65280\nGraphResolution = " +
-                                    std::to_string(s.w) + "x" + std::to_string(s.h) + "\n");
-        dir.write("wave.dat", Wave_points());
-        Program p(dir, {"wave.dat"}, On_display());
-        const unsigned long id = Find_window(p, "Tarvelonix");
-        ASSERT_NE(id, 0ul);
-        const std::string window = std::to_string(id);
-        ASSERT_TRUE(Wait_for([&] { return dir.exists("tarvel.out"); }));
+        Window_run w;
+        XVFB_REQUIRED(w.x);
+        ASSERT_TRUE(w.start("[Tarvel]\nGraphColorBits = 24\nColorKeys = 65280\nGraphResolution = " +
+                                std::to_string(s.w) + "x" + std::to_string(s.h) + "\n",
+                            "wave.dat", Wave_points()));
+        const Temp_dir& dir = w.dir;
+        const std::string& window = w.window;
         const int whole = Label_ink(*s.font);
 
         // After the first pass: every label pixel is there.
-        Key_line first;
+        Key_line_shot first;
         ASSERT_TRUE(Wait_for([&] {
             first = Shot(window, s.w, s.h, *s.font);
             return int(first.key_pixels.size()) == whole;
@@ -92,7 +87,7 @@ TEST(KeyLineWindow, StaysWholeAfterPointerMoveAndSmoothingKey) {
         // The pointer over the graph box: its read-out is shown after a clear
         // that reaches down into the key line's top rows.
         std::system(("xdotool mousemove --window " + window + " 200 150").c_str());
-        Key_line moved;
+        Key_line_shot moved;
         ASSERT_TRUE(Wait_for([&] {
             moved = Shot(window, s.w, s.h, *s.font);
             return moved.status_pixels > 0;
@@ -104,7 +99,7 @@ TEST(KeyLineWindow, StaysWholeAfterPointerMoveAndSmoothingKey) {
         std::system(("xdotool mousemove --window " + window + " 210 150 key 5").c_str());
         ASSERT_TRUE(Wait_for([&] { return dir.exists("tarvel.out"); }));
         std::system(("xdotool mousemove --window " + window + " 220 160").c_str());
-        Key_line smoothed;
+        Key_line_shot smoothed;
         ASSERT_TRUE(Wait_for([&] {
             smoothed = Shot(window, s.w, s.h, *s.font);
             return smoothed.status_pixels > 0 && smoothed.key_pixels == first.key_pixels;
@@ -112,6 +107,6 @@ TEST(KeyLineWindow, StaysWholeAfterPointerMoveAndSmoothingKey) {
         EXPECT_EQ(smoothed.key_pixels, first.key_pixels);
 
         std::system(("xdotool mousemove --window " + window + " 210 150 key q").c_str());
-        EXPECT_EQ(p.finish(), 0);
+        EXPECT_EQ(w.p->finish(), 0);
     }
 }

@@ -7,6 +7,7 @@
 #include <limits>
 #include "viewer/fonts/fonts.hpp"
 #include "viewer/layout.hpp"
+#include "viewer/mainloop.hpp"
 
 namespace {
 
@@ -24,6 +25,8 @@ std::unique_ptr<Run> Laid_out(int w, int h) {
     r->s.Clrtxt = Txt;
     r->s.Clrkey = Key;
     r->s.Clrxpl = 0xFF0000;
+    r->s.Clrlin = 0x0000FF;
+    r->s.Clrcal = 0xFFFF00;
     r->s.Wthxpl = 1;
     Screen_layout(*r);
     return r;
@@ -40,41 +43,45 @@ int Width(const char* text, const GrTextOption& o) {
 
 }  // namespace
 
-TEST(Layout, GeometryAt640x480) {
-    auto r = Laid_out(640, 480);
-    const Screen& sc = r->sc;
-    EXPECT_EQ(sc.Gtokey.font, &lucs15);
-    EXPECT_EQ(sc.Hei, 15);
-    EXPECT_EQ(sc.Xmin, 2);
-    EXPECT_EQ(sc.Xmax, 637);
-    EXPECT_EQ(sc.Ymin, 2);
-    EXPECT_EQ(sc.Ymax, 431);
-    EXPECT_EQ(sc.Ymhei, 464);
-    EXPECT_EQ(sc.Xami, 635);
-    EXPECT_EQ(sc.Yami, 429);
-    EXPECT_EQ(sc.Xim1, 1);
-    EXPECT_EQ(sc.Yim1, 1);
-    EXPECT_EQ(sc.Xap1, 638);
-    EXPECT_EQ(sc.Yam1, 430);
-    ASSERT_NE(sc.Bitmapb, nullptr);
-    EXPECT_EQ(sc.Bitmapb->w, 638);
-    EXPECT_EQ(sc.Bitmapb->h, 464);
-    ASSERT_NE(sc.Bitmapa, nullptr);
-    EXPECT_EQ(sc.Bitmapa->w, 1);
-    EXPECT_EQ(sc.Bitmapa->h, 430);
-    EXPECT_EQ(r->Ci, ' ');
-    EXPECT_FALSE(r->Ismice);   // the memory driver has no mouse
-}
-
-TEST(Layout, GeometryAt800x600) {
-    auto r = Laid_out(800, 600);
-    const Screen& sc = r->sc;
-    EXPECT_EQ(sc.Gtokey.font, &lucs21);
-    EXPECT_EQ(sc.Hei, 21);
-    EXPECT_EQ(sc.Ymax, 533);
-    EXPECT_EQ(sc.Ymhei, 578);
-    EXPECT_EQ(sc.Bitmapb->w, 798);
-    EXPECT_EQ(sc.Bitmapb->h, 579);
+// Worked geometry at the narrowest width of the small font and at the two
+// common sizes (the widest font's image keeps one more status row).
+TEST(Layout, Geometry) {
+    struct Case {
+        int w, h;
+        const GrFont* font;
+        int Hei, Xmax, Ymax, Ymhei, Xami, Yami, Xap1, Yam1, b_w, b_h, a_h;
+    };
+    const Case cases[] = {
+        {570, 428, &lucs11, 11, 567, 391, 416, 565, 389, 568, 390, 568, 416, 390},
+        {640, 480, &lucs15, 15, 637, 431, 464, 635, 429, 638, 430, 638, 464, 430},
+        {800, 600, &lucs21, 21, 797, 533, 578, 795, 531, 798, 532, 798, 579, 532},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.w);
+        auto r = Laid_out(c.w, c.h);
+        const Screen& sc = r->sc;
+        EXPECT_EQ(sc.Gtokey.font, c.font);
+        EXPECT_EQ(sc.Hei, c.Hei);
+        EXPECT_EQ(sc.Xmin, 2);
+        EXPECT_EQ(sc.Xmax, c.Xmax);
+        EXPECT_EQ(sc.Ymin, 2);
+        EXPECT_EQ(sc.Ymax, c.Ymax);
+        EXPECT_EQ(sc.Ymhei, c.Ymhei);
+        EXPECT_EQ(sc.Xami, c.Xami);
+        EXPECT_EQ(sc.Yami, c.Yami);
+        EXPECT_EQ(sc.Xim1, 1);
+        EXPECT_EQ(sc.Yim1, 1);
+        EXPECT_EQ(sc.Xap1, c.Xap1);
+        EXPECT_EQ(sc.Yam1, c.Yam1);
+        ASSERT_NE(sc.Bitmapb, nullptr);
+        EXPECT_EQ(sc.Bitmapb->w, c.b_w);
+        EXPECT_EQ(sc.Bitmapb->h, c.b_h);
+        ASSERT_NE(sc.Bitmapa, nullptr);
+        EXPECT_EQ(sc.Bitmapa->w, 1);
+        EXPECT_EQ(sc.Bitmapa->h, c.a_h);
+        EXPECT_EQ(r->Ci, ' ');
+        EXPECT_FALSE(r->Ismice);   // the memory driver has no mouse
+    }
 }
 
 TEST(Layout, FontByConfiguredWidth) {
@@ -89,42 +96,83 @@ TEST(Layout, FontByConfiguredWidth) {
     }
 }
 
+// The on and off runs along row y from column x0 to x1, starting with the
+// first run of colour c.
+std::vector<int> Runs(int y, int x0, int x1, GrColor c) {
+    std::vector<int> runs;
+    while (x0 <= x1 && Pixel(x0, y) != c) ++x0;
+    for (int x = x0; x <= x1;) {
+        const bool on = Pixel(x, y) == c;
+        int n = 0;
+        while (x <= x1 && (Pixel(x, y) == c) == on) ++x, ++n;
+        runs.push_back(n);
+    }
+    return runs;
+}
+
+// The curve and the cursor line are solid; an extremum's line is dashed, six
+// pixels on and six off, and an inflection's dotted, one on and five off.
 TEST(Layout, LineOptions) {
     auto r = Laid_out(640, 480);
     const Screen& sc = r->sc;
-    EXPECT_EQ(sc.Glolin.npatterns, 0);
-    ASSERT_EQ(sc.Glomia.npatterns, 2);
-    EXPECT_EQ(sc.Glomia.dashes[0], 6);
-    EXPECT_EQ(sc.Glomia.dashes[1], 6);
-    ASSERT_EQ(sc.Gloinf.npatterns, 2);
-    EXPECT_EQ(sc.Gloinf.dashes[0], 1);
-    EXPECT_EQ(sc.Gloinf.dashes[1], 5);
+    struct Case { const char* name; const GrLineOption* o; std::vector<int> runs; };
+    const Case cases[] = {
+        {"curve", &sc.Glolin, {60}},
+        {"cursor", &sc.Gloxpl, {60}},
+        {"extremum", &sc.Glomia, {6, 6, 6, 6, 6, 6, 6, 6, 6, 6}},
+        {"inflection", &sc.Gloinf, {1, 5, 1, 5, 1, 5, 1, 5, 1, 5, 1, 5, 1, 5, 1, 5, 1, 5, 1, 5}},
+    };
+    int y = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GrCustomLine(100, y, 159, y, c.o);
+        EXPECT_EQ(Runs(y, 100, 159, c.o->color), c.runs);
+        y += 10;
+    }
     EXPECT_EQ(sc.Gloxpl.color, 0xFF0000);
 }
 
-// Each label starts where the previous one ended plus its separator; every
-// label has ink of the key colour in its columns on the key line.
-TEST(Layout, KeyLabelRanges) {
+// The key line as it reads, "left, right, ..., Y and quit", with the key each
+// label stands for. Each label starts where the previous one ended plus its
+// separator, has ink of the key colour in its columns, and a left click in it
+// gives its key.
+TEST(Layout, KeyLabelRangesAndTheirKeys) {
+    struct Label { const char* text; int key; };
+    const Label labels[] = {
+        {"left", Key_left}, {"right", Key_right}, {"up", Key_up}, {"down", Key_down},
+        {"F1", Key_f1}, {"F2", Key_f2}, {"F3", Key_f3}, {"F4", Key_f4}, {"`", '`'},
+        {"1", '1'}, {"2", '2'}, {"3", '3'}, {"4", '4'}, {"5", '5'}, {"6", '6'}, {"7", '7'},
+        {"8", '8'}, {"9", '9'}, {"0", '0'}, {"-", '-'}, {"b", 'b'}, {"B", 'B'}, {"x", 'x'},
+        {"X", 'X'}, {"y", 'y'}, {"Y", 'Y'}, {"q", 'Q'},
+    };
+    const int n = int(std::size(labels));
+    ASSERT_EQ(Key_label_count, n);
     auto r = Laid_out(640, 480);
     const Screen& sc = r->sc;
-    const char* labels[28] = {"",  "left", "right", "up", "down", "F1", "F2", "F3", "F4", "`",
-                              "1", "2",    "3",     "4",  "5",    "6",  "7",  "8",  "9",  "0",
-                              "-", "b",    "B",     "x",  "X",    "y",  "Y",  "q"};
     const int comma = GrCharWidth(',', &sc.Gtotxt);
     EXPECT_EQ(sc.Lc[1].Left, 1 + Width("active keys: ", sc.Gtotxt));
-    for (int i = 1; i <= 27; ++i) {
-        EXPECT_EQ(sc.Lc[i].Right, sc.Lc[i].Left + Width(labels[i], sc.Gtokey) - 1) << i;
-        if (i >= 2 && i <= 26) {
-            EXPECT_EQ(sc.Lc[i].Left, sc.Lc[i - 1].Right + 1 + comma + 2) << i;
+    for (int i = 1; i <= n; ++i) {
+        SCOPED_TRACE(labels[i - 1].text);
+        EXPECT_EQ(sc.Lc[i].Right, sc.Lc[i].Left + Width(labels[i - 1].text, sc.Gtokey) - 1);
+        if (i >= 2 && i <= n - 1) {
+            EXPECT_EQ(sc.Lc[i].Left, sc.Lc[i - 1].Right + 1 + comma + 2);
         }
         bool ink = false;
         for (int x = sc.Lc[i].Left; x <= sc.Lc[i].Right && x <= GrMaxX(); ++x)
             for (int y = GrMaxY() - 4 - 12; y <= GrMaxY() - 4; ++y) ink |= Pixel(x, y) == Key;
         if (sc.Lc[i].Left <= GrMaxX()) {
-            EXPECT_TRUE(ink) << "label " << i;
+            EXPECT_TRUE(ink);
         }
+        for (int x : {sc.Lc[i].Left, sc.Lc[i].Right}) {
+            r->Ci = -1;
+            Left_click(*r, x, GrMaxY() - 4);
+            EXPECT_EQ(r->Ci, labels[i - 1].key) << x;
+        }
+        r->Ci = -1;
+        Left_click(*r, sc.Lc[i].Right + 1, GrMaxY() - 4);   // the separator after it
+        EXPECT_EQ(r->Ci, 0);
     }
-    EXPECT_EQ(sc.Lc[27].Left, sc.Lc[26].Right + 1 + Width(" and ", sc.Gtotxt));
+    EXPECT_EQ(sc.Lc[n].Left, sc.Lc[n - 1].Right + 1 + Width(" and ", sc.Gtotxt));
 }
 
 TEST(Layout, FrameAndRule) {
@@ -193,13 +241,14 @@ TEST(Layout, KeyLineFitsTheWindow) {
         SCOPED_TRACE(w);
         auto r = Laid_out(w, 3 * w / 4);
         const Screen& sc = r->sc;
-        EXPECT_LE(sc.Lc[27].Right, GrMaxX());
-        EXPECT_LE(sc.Lc[27].Right + Width("uit", sc.Gtotxt), GrMaxX());
+        const int q = Key_label_count;   // the "q" of "quit"
+        EXPECT_LE(sc.Lc[q].Right, GrMaxX());
+        EXPECT_LE(sc.Lc[q].Right + Width("uit", sc.Gtotxt), GrMaxX());
         int last_ink = -1;
         for (int y = GrMaxY() - 4 - sc.Gtokey.font->baseline; y <= GrMaxY(); ++y)
             for (int x = 0; x <= GrMaxX(); ++x)
                 if (Pixel(x, y) != Bg) last_ink = std::max(last_ink, x);
-        EXPECT_GT(last_ink, sc.Lc[27].Right);   // the "uit" is on screen
+        EXPECT_GT(last_ink, sc.Lc[q].Right);   // the "uit" is on screen
     }
 }
 

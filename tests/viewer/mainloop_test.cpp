@@ -64,10 +64,10 @@ TEST(Keys, AcceptedAndIgnored) {
         EXPECT_TRUE(Is_accepted_key(key)) << key;
     for (int key : std::initializer_list<int>{0, ' ', '\r', '\n', 27, 'a', 'z', '+', 0x13F, 0x147, 0x100})
         EXPECT_FALSE(Is_accepted_key(key)) << key;
-    EXPECT_EQ(Label_key(1), Key_left);
-    EXPECT_EQ(Label_key(9), '`');
-    EXPECT_EQ(Label_key(19), '0');
-    EXPECT_EQ(Label_key(27), 'Q');
+    EXPECT_EQ(Label_key(0), 0);
+    EXPECT_EQ(Label_key(Key_label_count + 1), 0);
+    // A click on a label must reach the loop: its key is one the loop carries out.
+    for (int i = 1; i <= Key_label_count; ++i) EXPECT_TRUE(Is_accepted_key(Label_key(i))) << i;
 }
 
 namespace {
@@ -78,7 +78,7 @@ Run Clickable(int jump) {
     r.sc.Hei = 15;
     r.sc.Xri = 300;
     r.s.Jmpsiz = jump;
-    for (int i = 1; i <= 27; ++i) r.sc.Lc[i] = Clickrange{100 + 20 * i, 100 + 20 * i + 9};
+    for (int i = 1; i <= Key_label_count; ++i) r.sc.Lc[i] = Clickrange{100 + 20 * i, 100 + 20 * i + 9};
     return r;
 }
 
@@ -95,7 +95,7 @@ TEST(LeftClick, ByPosition) {
         {10, 275, 446, 0, 1},           // its last row, Ymax + Hei
         {10, 100 + 20 * 5, 447, Key_f1, 1},   // status line above label 5
         {10, 100 + 20 * 14 + 9, 475, '5', 1},
-        {10, 100 + 20 * 27, 479, 'Q', 1},
+        {10, 100 + 20 * Key_label_count, 479, 'Q', 1},   // the last label, "q"
         {10, 100 + 20 * 5 + 10, 475, 0, 1},   // between two labels
         {0, 275, 100, Key_f1, 25},      // JumpSize 0 or below acts as 1
         {-3, 310, 100, Key_f2, 10},

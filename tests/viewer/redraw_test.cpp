@@ -18,7 +18,7 @@ namespace {
 const std::vector<long double> fx = {0, 1, 2, 3}, fy = {0, 1, 0, 0}, fd = {0, 0, 0, 0};
 
 const std::string head_and_task =
-    "Tarvelonix v2.12a-20080419 calculated the followings:\n"
+    std::string(Version_text) + " calculated the followings:\n"
     "Task: fixture.dat x1 y2 r0 e0 .\n";
 const std::string coef_head =
     "\n"

@@ -28,24 +28,39 @@ std::string First_output() {
     return dir.read("tarvel.out");
 }
 
+using Label_columns = std::array<Clickrange, Key_label_count + 1>;
+
 // The key labels' columns at 640 x 480, laid out on a memory screen.
-std::array<Clickrange, 28> Label_ranges() {
+Label_columns Label_ranges() {
     GrSetDriver("memory");
     GrSetMode(26, 640, 480, 24, 0, 0);
     auto r = std::make_unique<::Run>();
     r->s.Iwp = 640;
     r->s.Wthxpl = 1;
     Screen_layout(*r);
-    std::array<Clickrange, 28> lc;
+    Label_columns lc;
     std::copy(std::begin(r->sc.Lc), std::end(r->sc.Lc), lc.begin());
     return lc;
 }
-
 
 void Click(const std::string& window, int x, int y) {
     std::system(("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
                  std::to_string(y) + " click 1")
                     .c_str());
+}
+
+// The number of the label drawn as text.
+int Label_number(const std::string& text) {
+    for (int i = 1; i <= Key_label_count; ++i)
+        if (text == Key_line[i - 1].label) return i;
+    return 0;
+}
+
+// A left click in the middle of a label, on the key line's baseline row.
+void Click_label(const std::string& window, const Label_columns& lc, const char* text) {
+    const int i = Label_number(text);
+    ASSERT_NE(i, 0) << text;
+    Click(window, (lc[i].Left + lc[i].Right) / 2, 475);
 }
 
 }  // namespace
@@ -61,11 +76,11 @@ TEST(Window, ClickOnKeyLabelsActsAsTheirKeys) {
     ASSERT_TRUE(Wait_for([&] { return dir.read("tarvel.out") == first; }));
     std::remove(dir.file("tarvel.out").c_str());
 
-    // Label 14 is "5": the errors grow and the output file is written anew.
-    Click(window, (lc[14].Left + lc[14].Right) / 2, 475);
+    // "5": the errors grow and the output file is written anew.
+    Click_label(window, lc, "5");
     ASSERT_TRUE(Wait_for([&] { return dir.exists("tarvel.out"); }));
-    // Label 27 is the "q" of "quit".
-    Click(window, (lc[27].Left + lc[27].Right) / 2, 475);
+    // The "q" of "quit".
+    Click_label(window, lc, "q");
     EXPECT_EQ(w.p->finish(), 0);
     EXPECT_NE(dir.read("tarvel.out"), first);
     const std::vector<std::string> log = dir.lines("tarvel.log");
