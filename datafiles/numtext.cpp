@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "numerics/rounding.hpp"
+
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
@@ -32,36 +34,69 @@ int digits_after_point(int e, int width)
     return n < 1 ? 1 : n;
 }
 
-// Steps 6 and 7 of the exponent form: 1 + n digits of r / s clamped to 0..9,
-// then rounding half up. False when the carry passed the first digit.
-bool take_digits(long double r, long double s, int n, std::string& digits)
+// The integer part of q, clamped to 0..9, without a truncating conversion
+// (numerics/rounding.hpp): the digits are most of the cost of a large output
+// file. Within 0..9 any rounding direction gives the floor or the ceiling of
+// q, and one exact comparison makes it the floor. Above 9 the truncation would
+// be 9 or more, below 0 it would be 0 or less (-1 < q < 0 truncates to zero),
+// so the clamps need no conversion.
+inline int digit_of(long double q)
 {
-    digits.assign(std::size_t(n + 1), '0');
+    if (q > 9.0L) return 9;
+    if (q < 0.0L) return 0;
+    long long d = Rounded(q);
+    if ((long double)d > q) d--;
+    return int(d);
+}
+
+// Steps 6 and 7 of the exponent form: 1 + n digits of r / s clamped to 0..9
+// into digits[0..n], then rounding half up. False when the carry passed the
+// first digit.
+bool take_digits(long double r, long double s, int n, char* digits)
+{
     for (int i = 0; i <= n; i++) {
-        long double q = std::trunc(r / s);
         // The scale is rounded, so past the 19th digit the remainder can drop
         // just below zero; its digit is then 0, never a character before "0".
-        int d = q > 9.0L ? 9 : q < 0.0L ? 0 : int(q);
-        digits[std::size_t(i)] = char('0' + d);
+        int d = digit_of(r / s);
+        digits[i] = char('0' + d);
         r = (r - s * (long double)d) * 10.0L;
     }
     if (r < 5.0L * s) return true;
     for (int i = n; i >= 0; i--) {
-        if (digits[std::size_t(i)] != '9') {
-            digits[std::size_t(i)]++;
+        if (digits[i] != '9') {
+            digits[i]++;
             return true;
         }
-        digits[std::size_t(i)] = '0';
+        digits[i] = '0';
     }
     return false;
 }
 
-std::string exponent_text(int e)
+// "e", the exponent's sign and at least two digits; the length written.
+int put_exponent(char* out, int e)
 {
     int a = e < 0 ? -e : e;
-    std::string text(e < 0 ? "e-" : "e+");
-    if (a < 10) text += '0';
-    return text + std::to_string(a);
+    char rev[8];
+    int k = 0;
+    do {
+        rev[k++] = char('0' + a % 10);
+        a /= 10;
+    } while (a > 0);
+    if (k < 2) rev[k++] = '0';
+    int len = 0;
+    out[len++] = 'e';
+    out[len++] = e < 0 ? '-' : '+';
+    while (k > 0) out[len++] = rev[--k];
+    return len;
+}
+
+// A special value's text right-aligned in the width; the length written.
+int put_special(char* out, const char* text, int width)
+{
+    int len = 0;
+    for (int k = 4; k < width; k++) out[len++] = ' ';
+    for (int k = 0; k < 4; k++) out[len++] = text[k];
+    return len;
 }
 
 // Digits of an integer accumulated into 64 bits; false on overflow.
@@ -95,10 +130,10 @@ bool base_digits(std::string_view text, std::size_t& i, unsigned base, std::uint
 
 }  // namespace
 
-std::string Realtext(long double value, int width)
+int Realtext_to(char* out, long double value, int width)
 {
-    if (std::isnan(value)) return pad_left(" NaN", width);
-    if (std::isinf(value)) return pad_left(value < 0 ? "-Inf" : " Inf", width);
+    if (std::isnan(value)) return put_special(out, " NaN", width);
+    if (std::isinf(value)) return put_special(out, value < 0 ? "-Inf" : " Inf", width);
 
     long double m = std::fabs(value);
     long double s = 1.0L;
@@ -121,22 +156,27 @@ std::string Realtext(long double value, int width)
         s = std::ldexp(s, -64);
     }
 
-    std::string digits;
+    // The digits go to out[2..n+2]; the first then moves before the point.
     int n = digits_after_point(e, width);
-    if (!take_digits(m, s, n, digits)) {
+    if (!take_digits(m, s, n, out + 2)) {
         // Every digit was 9: one more pass a power of ten higher gives 1 and
         // zeros. The digit count follows the new exponent, so the text keeps its width.
         e++;
         n = digits_after_point(e, width);
-        take_digits(m, s * 10.0L, n, digits);
+        take_digits(m, s * 10.0L, n, out + 2);
     }
+    out[0] = value < 0 ? '-' : ' ';
+    out[1] = out[2];
+    out[2] = '.';
+    // A finite number is never shorter than its width, so it needs no padding.
+    return 3 + n + put_exponent(out + 3 + n, e);
+}
 
-    std::string text(value < 0 ? "-" : " ");
-    text += digits[0];
-    text += '.';
-    text.append(digits, 1, std::string::npos);
-    text += exponent_text(e);
-    return pad_left(text, width);
+std::string Realtext(long double value, int width)
+{
+    std::string text(std::size_t(Realtext_room(width)), ' ');
+    text.resize(std::size_t(Realtext_to(text.data(), value, width)));
+    return text;
 }
 
 std::string Integertext(int value, int width)
