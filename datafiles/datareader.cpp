@@ -190,9 +190,16 @@ void put(Tables& t, long i, const Point& p)
     t.D[int(i)] = p.d;
 }
 
-}  // namespace
+// Distinct keys have one sorted order, so points already strictly increasing
+// in x are what the sort would leave; most data files come that way.
+bool Strictly_increasing(const Tables& t)
+{
+    for (int i = 1; i < t.N; i++)
+        if (!(t.X[i] < t.X[i + 1])) return false;
+    return true;
+}
 
-void Heapsort(Logfile& log, Tables& t)
+void Sort_by_heap(Tables& t)
 {
     // Point numbers are long: 2j must not overflow for the largest tables.
     const long n = t.N;
@@ -221,6 +228,13 @@ void Heapsort(Logfile& log, Tables& t)
         }
         put(t, i, p);
     }
+}
+
+}  // namespace
+
+void Heapsort(Logfile& log, Tables& t)
+{
+    if (!Strictly_increasing(t)) Sort_by_heap(t);
     for (int i = 1; i < t.N; i++) {
         if (t.X[i] == t.X[i + 1]) {
             Log_line(log, "Duplicated independent value at " + Realtext(t.X[i]) + "!");
