@@ -1,0 +1,73 @@
+// Work made ahead on worker threads and used in order on the calling thread.
+// The output file's rows cost far more to turn into text than to write, so
+// workers build blocks of them while the caller writes and draws the blocks
+// one after another. Workers only read numbers that are final while the
+// pipeline runs; everything they make goes into their block, which the caller
+// takes over when it is done. Entry point: Blocks_ahead.
+#pragma once
+#include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Worker threads beside the caller: a few, since the caller's writes set the pace.
+inline int Ahead_workers() {
+    unsigned n = std::thread::hardware_concurrency();
+    return n <= 1 ? 0 : int(std::min(n - 1, 4u));
+}
+
+// make(b, block) fills a Block for every b = 0 .. count - 1, use(block) takes
+// them in order of b. With workers, block b is made by worker b % workers into
+// slot b % slots, which it may fill again only after use has taken the block
+// before it there; so at most `slots` blocks exist at once.
+template <class Block, class Make, class Use>
+void Blocks_ahead(int count, int workers, Make make, Use use) {
+    if (workers <= 0 || count <= 1) {
+        Block block;
+        for (int b = 0; b < count; ++b) {
+            make(b, block);
+            use(block);
+        }
+        return;
+    }
+    const int slots = 2 * workers;
+    std::vector<Block> block(slots);
+    std::vector<int> made(slots, -1);   // the block number a slot holds, once made
+    std::vector<int> free_for(slots);   // the block number a slot may take next
+    for (int s = 0; s < slots; ++s) free_for[s] = s;
+    std::mutex m;
+    std::condition_variable changed;
+
+    auto worker = [&](int w) {
+        for (int b = w; b < count; b += workers) {
+            const int s = b % slots;
+            {
+                std::unique_lock<std::mutex> lock(m);
+                changed.wait(lock, [&] { return free_for[s] == b; });
+            }
+            make(b, block[s]);
+            {
+                std::lock_guard<std::mutex> lock(m);
+                made[s] = b;
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int w = 0; w < workers; ++w) threads.emplace_back(worker, w);
+    for (int b = 0; b < count; ++b) {
+        const int s = b % slots;
+        {
+            std::unique_lock<std::mutex> lock(m);
+            changed.wait(lock, [&] { return made[s] == b; });
+        }
+        use(block[s]);
+        {
+            std::lock_guard<std::mutex> lock(m);
+            free_for[s] = b + slots;
+        }
+        changed.notify_all();
+    }
+    for (std::thread& t : threads) t.join();
+}
