@@ -30,12 +30,7 @@ void Append_cell(std::string& line, const char* label, std::size_t width) {
 
 // Reals of width P separated by one blank; the length written.
 int Put_reals(char* out, int P, std::initializer_list<long double> values) {
-    int len = 0;
-    for (long double v : values) {
-        if (len > 0) out[len++] = ' ';
-        len += Realtext_to(out + len, v, P);
-    }
-    return len;
+    return Realtexts_to(out, values.begin(), int(values.size()), P);
 }
 
 }  // namespace

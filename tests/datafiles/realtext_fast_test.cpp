@@ -1,10 +1,11 @@
-// The fast Realtext (digits by a rounding store, a fixed buffer) against the
-// plain loop it replaced, on random extended reals of every magnitude and on
+// The fast Realtext (digits without a truncating conversion, a fixed buffer,
+// rows two numbers at a time) against the plain loop it replaced, on random extended reals of every magnitude and on
 // values next to rounding boundaries, in every width the program uses.
 #include "datafiles/numtext.hpp"
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -71,6 +72,31 @@ TEST(Realtext, SameAsThePlainLoopNearRoundingBoundaries)
     for (int i = 0; i < 60000; ++i) Expect_same(Random_decimal(g));
     for (long double v : {0.0L, -0.0L, 9.5L, 9.95L, 99.5L, 0.95L, 1e4932L, 1.18e4932L, 1e-4950L})
         Expect_same(v);
+}
+
+// Rows of reals as the output file writes them, two digit loops side by side:
+// pairs of equal and unequal digit counts, special values, carries.
+TEST(Realtext, RowsSameAsOneByOne)
+{
+    std::mt19937_64 g(1104);
+    const long double specials[] = {std::numeric_limits<long double>::infinity(),
+                                    -std::numeric_limits<long double>::infinity(),
+                                    std::numeric_limits<long double>::quiet_NaN(), 0.0L, 9.9999999999L,
+                                    9.99999999999999999e99L, 1e100L, -1e-100L};
+    char row[64 * 27];
+    for (int i = 0; i < 20000; ++i) {
+        const int width = 10 + int(g() % 17);
+        const int count = 1 + int(g() % 12);
+        long double v[12];
+        std::string want;
+        for (int k = 0; k < count; ++k) {
+            const unsigned pick = unsigned(g() % 8);
+            v[k] = pick == 0 ? specials[g() % 8] : pick < 4 ? Random_bits(g) : Random_decimal(g);
+            want += (k ? " " : "") + reference::Realtext(v[k], width);
+        }
+        int len = Realtexts_to(row, v, count, width);
+        ASSERT_EQ(std::string(row, std::size_t(len)), want) << "width " << width;
+    }
 }
 
 }  // namespace
