@@ -54,7 +54,7 @@ peak_kb=$(python3 -c '
 import resource, subprocess, sys
 subprocess.run(["sh", "-c", "printf q | \"$0\" sine.dat > /dev/null 2>&1", sys.argv[1]])
 print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$bin")
-printf '%-44s %8.1f MB   target <= 240 MB: %s\n' "peak memory, whole run at 1e6" \
+printf '%-44s %8.1f MiB  target <= 240 MiB: %s\n' "peak memory, whole run at 1e6" \
     "$(echo "$peak_kb / 1024" | bc -l)" "$(verdict "$peak_kb" $((240 * 1024)))"
 
 # Milliseconds (wall) of a benchmark's median of 3.

@@ -13,7 +13,9 @@
 
 namespace {
 
-constexpr std::size_t Buffer_size = std::size_t(1) << 20;
+// Large enough that reading costs few system calls, small enough to stay out
+// of the run's peak memory once freed.
+constexpr std::size_t Buffer_size = std::size_t(1) << 16;
 constexpr std::size_t Token_limit = 30;
 
 bool open_file(Datafile& w)
@@ -64,6 +66,9 @@ void close_file(Datafile& w)
 {
     if (w.f) std::fclose(w.f);   // read only: nothing can be lost by a failing close
     w.f = nullptr;
+    // The file stays closed for the rest of the run, where its megabyte of
+    // buffer would only add to the peak memory of the fit.
+    std::vector<char>().swap(w.buffer);
 }
 
 }  // namespace

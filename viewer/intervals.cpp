@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int Block_intervals = 1024;
+constexpr int Block_intervals = 256;
 // The cache stays small beside the tables; a fit with more markers than this
 // (very noisy data hardly smoothed) has them found again in each pass.
 constexpr std::size_t Marker_cache_limit = 1 << 16;
@@ -30,14 +30,25 @@ struct Interval_item {
     int text_end;   // where its text ends in the block's text
 };
 
+// The most text one interval writes: its row and three point lines.
+constexpr int Interval_text_room = 512;
+
+// Made on the calling thread with room for the most a block can hold, so that
+// the workers never allocate: a thread that does gets a memory arena of its
+// own, which stays for the run and adds to its peak memory.
 struct Interval_block {
     std::vector<char> text;
     int used = 0;
     std::vector<Interval_item> items;
+    Interval_block() {
+        text.reserve(Block_intervals * Interval_text_room + Row_room);
+        items.reserve(Block_intervals * 4);
+    }
 };
 
+// Room for one more line of text (within what the block reserved).
 char* Room(Interval_block& b) {
-    if (b.text.size() < std::size_t(b.used + Row_room)) b.text.resize(std::size_t(b.used + Row_room) * 2);
+    if (b.text.size() < std::size_t(b.used + Row_room)) b.text.resize(std::size_t(b.used + Row_room));
     return b.text.data() + b.used;
 }
 

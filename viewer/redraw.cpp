@@ -23,11 +23,17 @@
 
 namespace {
 
-constexpr int Block_points = 1 << 15;
+constexpr int Block_points = 1 << 12;
 
-// The pixel centres of a block of points, found on a worker thread.
+// The pixel centres of a block of points, found on a worker thread. Their
+// room is taken on the calling thread: a worker that allocates gets a memory
+// arena of its own, which stays for the run and adds to its peak memory.
 struct Centres {
     std::vector<int> col, row;
+    Centres() {
+        col.reserve(Block_points);
+        row.reserve(Block_points);
+    }
 };
 
 void Find_centres(const Run& r, int first, int last, Centres& c) {
