@@ -32,42 +32,47 @@ void Blocks_ahead(int count, int workers, Make make, Use use) {
         return;
     }
     const int slots = 2 * workers;
+    // Per slot: the block number it holds once made, the block number it may
+    // take next, and the one waker for its two parties (its worker and the
+    // caller), so that a block done wakes no other thread.
+    struct Slot {
+        int made = -1, free_for = 0;
+        std::condition_variable changed;
+    };
     std::vector<Block> block(slots);
-    std::vector<int> made(slots, -1);   // the block number a slot holds, once made
-    std::vector<int> free_for(slots);   // the block number a slot may take next
-    for (int s = 0; s < slots; ++s) free_for[s] = s;
+    std::vector<Slot> slot(slots);
+    for (int s = 0; s < slots; ++s) slot[s].free_for = s;
     std::mutex m;
-    std::condition_variable changed;
 
     auto worker = [&](int w) {
         for (int b = w; b < count; b += workers) {
-            const int s = b % slots;
+            Slot& sl = slot[b % slots];
             {
                 std::unique_lock<std::mutex> lock(m);
-                changed.wait(lock, [&] { return free_for[s] == b; });
+                sl.changed.wait(lock, [&] { return sl.free_for == b; });
             }
-            make(b, block[s]);
+            make(b, block[b % slots]);
             {
                 std::lock_guard<std::mutex> lock(m);
-                made[s] = b;
+                sl.made = b;
             }
-            changed.notify_all();
+            sl.changed.notify_all();
         }
     };
     std::vector<std::thread> threads;
     for (int w = 0; w < workers; ++w) threads.emplace_back(worker, w);
     for (int b = 0; b < count; ++b) {
-        const int s = b % slots;
+        Slot& sl = slot[b % slots];
         {
             std::unique_lock<std::mutex> lock(m);
-            changed.wait(lock, [&] { return made[s] == b; });
+            sl.changed.wait(lock, [&] { return sl.made == b; });
         }
-        use(block[s]);
+        use(block[b % slots]);
         {
             std::lock_guard<std::mutex> lock(m);
-            free_for[s] = b + slots;
+            sl.free_for = b + slots;
         }
-        changed.notify_all();
+        sl.changed.notify_all();
     }
     for (std::thread& t : threads) t.join();
 }
