@@ -11,7 +11,9 @@
 // writer, on other threads; Out_text then writes one finished line.
 #include "datafiles/outputfile.hpp"
 
+#include <cerrno>
 #include <initializer_list>
+#include <unistd.h>
 #include <string>
 #include "datafiles/iofail.hpp"
 #include "datafiles/logfile.hpp"
@@ -35,9 +37,17 @@ int Put_reals(char* out, int P, std::initializer_list<long double> values) {
 
 }  // namespace
 
+// Straight to the file with one system call: through the stdio buffer each
+// line would only be copied and then flushed at once.
 void Out_text(Outfile& out, const char* text, std::size_t size) {
-    if (std::fwrite(text, 1, size, out.f) != size || std::fflush(out.f) != 0)
-        Io_failure("write", out.name);
+    const int fd = fileno(out.f);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, text, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) Io_failure("write", out.name);
+        text += n;
+        size -= std::size_t(n);
+    }
 }
 
 int Curve_row_text(char* out, int P, long double z, const Splinevalues& v) {
