@@ -52,7 +52,7 @@ inline long double digit_of(long double q)
     return d > q ? d - 1.0L : d;
 }
 
-// Step 7: rounding half up of the digits[0..n] taken with remainder r.
+// Rounding half up of the digits[0..n] taken with remainder r.
 // False when the carry passed the first digit.
 bool round_digits(long double r, long double s, int n, char* digits)
 {
@@ -100,7 +100,7 @@ void take_digits_pair(long double ra, long double sa, char* da_out, bool& a_ok, 
     b_ok = round_digits(rb, sb, n, db_out);
 }
 
-// Step 5: the scale S and exponent e of a finite value, and its magnitude m
+// The scale S and exponent e of a finite value, and its magnitude m
 // as the digits start from it.
 struct Scaled {
     long double m, s;

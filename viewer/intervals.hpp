@@ -1,4 +1,4 @@
-// Step 7 of the full redraw pass: every interval's coefficient row and its
+// The interval loop of the full redraw pass: every interval's coefficient row and its
 // extremum and inflection markers with their lines.
 #pragma once
 #include "viewer/state.hpp"
