@@ -11,16 +11,18 @@
 #include <thread>
 #include <vector>
 
-// Worker threads beside the caller: a few, since the caller's writes set the pace.
+// Worker threads beside the caller: enough that the rows' texts keep ahead of
+// the caller's writes; at most six, leaving cores to the caller and the rest.
 inline int Ahead_workers() {
     unsigned n = std::thread::hardware_concurrency();
-    return n <= 1 ? 0 : int(std::min(n - 1, 4u));
+    return n <= 1 ? 0 : int(std::min(n - 1, 6u));
 }
 
 // make(b, block) fills a Block for every b = 0 .. count - 1, use(block) takes
 // them in order of b. With workers, block b is made by worker b % workers into
-// slot b % slots, which it may fill again only after use has taken the block
-// before it there; so at most `slots` blocks exist at once.
+// slot b % slots, once use has taken the block that slot held before; so at
+// most `slots` blocks exist at once: one per worker and two more, which lets
+// the workers keep ahead without holding much memory.
 template <class Block, class Make, class Use>
 void Blocks_ahead(int count, int workers, Make make, Use use) {
     if (workers <= 0 || count <= 1) {
@@ -31,10 +33,10 @@ void Blocks_ahead(int count, int workers, Make make, Use use) {
         }
         return;
     }
-    const int slots = 2 * workers;
+    const int slots = workers + 2;
     // Per slot: the block number it holds once made, the block number it may
-    // take next, and the one waker for its two parties (its worker and the
-    // caller), so that a block done wakes no other thread.
+    // take next, and one waker for the threads that wait on it (the caller
+    // and the workers of its blocks), so that a block done wakes few threads.
     struct Slot {
         int made = -1, free_for = 0;
         std::condition_variable changed;
