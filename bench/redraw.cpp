@@ -1,13 +1,17 @@
 // The full redraw pass in-process on the memory driver at 640 x 480, for noisy
-// sine data of 1e4, 1e5 and 1e6 points: a pan or zoom pass (no refit, no output
-// file), and a refitting pass that writes the output file with its curve table.
+// sine data of 1e4, 1e5 and 1e6 points (x from 0 to 10, noise 0.2, errors 0.1): a pan pass and a zoom pass
+// (no refit, no output file), the pass after the smoothing key "2" from the
+// first fit (refit, output file with its curve table), and a refitting pass
+// after the backquote.
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include "numerics/spline.hpp"
 #include "viewer/layout.hpp"
+#include "viewer/mainloop.hpp"
 #include "viewer/redraw.hpp"
 #include "viewer/view.hpp"
 
@@ -40,8 +44,8 @@ struct Bench_run {
         for (int i = 1; i <= n; ++i) {
             seed = seed * 1103515245u + 12345u;
             long double noise = ((seed >> 8) % 2001) / 10000.0L - 0.1L;
-            t.X[i] = i * 0.001L;
-            t.Y[i] = std::sin(t.X[i] * 10) + noise;
+            t.X[i] = 10.0L * (i - 1) / n;
+            t.Y[i] = std::sin(t.X[i]) + noise;
             t.D[i] = 0.1L;
             r.v.Yi = std::min(r.v.Yi, t.Y[i]);
             r.v.Ya = std::max(r.v.Ya, t.Y[i]);
@@ -61,6 +65,35 @@ void BM_pan_pass(benchmark::State& state) {
     for (auto _ : state) Full_pass(b.r);
 }
 
+// Zooming in and out by turns keeps the view, and with it the work, the same.
+void BM_zoom_pass(benchmark::State& state) {
+    Bench_run b(int(state.range(0)));
+    bool in = true;
+    for (auto _ : state) {
+        Pan_or_zoom(b.r.v, b.r.s, in ? 'x' : 'X');
+        b.r.Ci = in ? 'x' : 'X';
+        in = !in;
+        Full_pass(b.r);
+    }
+}
+
+// Each time from the first fit's errors, so every pass fits the same problem.
+void BM_smoothing_key_2(benchmark::State& state) {
+    Bench_run b(int(state.range(0)));
+    Tables& t = b.r.t;
+    std::unique_ptr<long double[]> first(new long double[std::size_t(t.N)]);
+    std::copy(&t.D[1], &t.D[1] + t.N, first.get());
+    b.r.Ci = '2';
+    b.r.v.Tf = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::copy(first.get(), first.get() + t.N, &t.D[1]);
+        state.ResumeTiming();
+        Smoothing_key(t, b.r.last_smoothing, '2');
+        Full_pass(b.r);
+    }
+}
+
 void BM_refit_pass(benchmark::State& state) {
     Bench_run b(int(state.range(0)));
     b.r.v.Tf = true;
@@ -69,6 +102,9 @@ void BM_refit_pass(benchmark::State& state) {
 }
 
 BENCHMARK(BM_pan_pass)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_zoom_pass)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_smoothing_key_2)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_refit_pass)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -13,7 +13,9 @@
 
 namespace {
 
-constexpr std::size_t Buffer_size = std::size_t(1) << 20;
+// Large enough that reading costs few system calls, small enough to stay out
+// of the run's peak memory once freed.
+constexpr std::size_t Buffer_size = std::size_t(1) << 16;
 constexpr std::size_t Token_limit = 30;
 
 bool open_file(Datafile& w)
@@ -64,6 +66,9 @@ void close_file(Datafile& w)
 {
     if (w.f) std::fclose(w.f);   // read only: nothing can be lost by a failing close
     w.f = nullptr;
+    // The file stays closed for the rest of the run, where its megabyte of
+    // buffer would only add to the peak memory of the fit.
+    std::vector<char>().swap(w.buffer);
 }
 
 }  // namespace
@@ -190,9 +195,16 @@ void put(Tables& t, long i, const Point& p)
     t.D[int(i)] = p.d;
 }
 
-}  // namespace
+// Distinct keys have one sorted order, so points already strictly increasing
+// in x are what the sort would leave; most data files come that way.
+bool Strictly_increasing(const Tables& t)
+{
+    for (int i = 1; i < t.N; i++)
+        if (!(t.X[i] < t.X[i + 1])) return false;
+    return true;
+}
 
-void Heapsort(Logfile& log, Tables& t)
+void Sort_by_heap(Tables& t)
 {
     // Point numbers are long: 2j must not overflow for the largest tables.
     const long n = t.N;
@@ -221,6 +233,13 @@ void Heapsort(Logfile& log, Tables& t)
         }
         put(t, i, p);
     }
+}
+
+}  // namespace
+
+void Heapsort(Logfile& log, Tables& t)
+{
+    if (!Strictly_increasing(t)) Sort_by_heap(t);
     for (int i = 1; i < t.N; i++) {
         if (t.X[i] == t.X[i + 1]) {
             Log_line(log, "Duplicated independent value at " + Realtext(t.X[i]) + "!");

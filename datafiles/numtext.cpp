@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "numerics/rounding.hpp"
+
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
@@ -32,36 +34,129 @@ int digits_after_point(int e, int width)
     return n < 1 ? 1 : n;
 }
 
-// Steps 6 and 7 of the exponent form: 1 + n digits of r / s clamped to 0..9,
-// then rounding half up. False when the carry passed the first digit.
-bool take_digits(long double r, long double s, int n, std::string& digits)
+// The integer part of q, clamped to 0..9, as an extended real. The digits are
+// most of the cost of a large output file, and their chain of division,
+// product and difference is serial, so the digit is found without leaving the
+// x87 registers: a truncating conversion would reload the control word twice,
+// and a round trip through an integer stalls on memory. Adding and removing
+// 2^63 rounds q to a whole number in the current direction (the sum's last
+// bit is the units); that is the floor or the ceiling of q, and one exact
+// comparison makes it the floor. Above 9 the truncation would be 9 or more,
+// below 0 it would be 0 or less (-1 < q < 0 truncates to zero), so the clamps
+// need no rounding.
+inline long double digit_of(long double q)
 {
-    digits.assign(std::size_t(n + 1), '0');
-    for (int i = 0; i <= n; i++) {
-        long double q = std::trunc(r / s);
-        // The scale is rounded, so past the 19th digit the remainder can drop
-        // just below zero; its digit is then 0, never a character before "0".
-        int d = q > 9.0L ? 9 : q < 0.0L ? 0 : int(q);
-        digits[std::size_t(i)] = char('0' + d);
-        r = (r - s * (long double)d) * 10.0L;
-    }
+    if (q > 9.0L) return 9.0L;
+    if (q < 0.0L) return 0.0L;
+    long double d = (q + 0x1p63L) - 0x1p63L;
+    return d > q ? d - 1.0L : d;
+}
+
+// Rounding half up of the digits[0..n] taken with remainder r.
+// False when the carry passed the first digit.
+bool round_digits(long double r, long double s, int n, char* digits)
+{
     if (r < 5.0L * s) return true;
     for (int i = n; i >= 0; i--) {
-        if (digits[std::size_t(i)] != '9') {
-            digits[std::size_t(i)]++;
+        if (digits[i] != '9') {
+            digits[i]++;
             return true;
         }
-        digits[std::size_t(i)] = '0';
+        digits[i] = '0';
     }
     return false;
 }
 
-std::string exponent_text(int e)
+// Steps 6 and 7 of the exponent form: 1 + n digits of r / s clamped to 0..9
+// into digits[0..n], then rounding half up. False when the carry passed the
+// first digit.
+bool take_digits(long double r, long double s, int n, char* digits)
+{
+    for (int i = 0; i <= n; i++) {
+        // The scale is rounded, so past the 19th digit the remainder can drop
+        // just below zero; its digit is then 0, never a character before "0".
+        long double d = digit_of(r / s);
+        digits[i] = char('0' + Rounded(d));
+        r = (r - s * d) * 10.0L;
+    }
+    return round_digits(r, s, n, digits);
+}
+
+// take_digits for two numbers at once. Each digit waits for the one before
+// it (a division, a product and a difference), so two independent chains
+// side by side keep the floating-point unit busy while the other waits.
+void take_digits_pair(long double ra, long double sa, char* da_out, bool& a_ok, long double rb,
+                      long double sb, char* db_out, bool& b_ok, int n)
+{
+    for (int i = 0; i <= n; i++) {
+        long double da = digit_of(ra / sa);
+        long double db = digit_of(rb / sb);
+        da_out[i] = char('0' + Rounded(da));
+        db_out[i] = char('0' + Rounded(db));
+        ra = (ra - sa * da) * 10.0L;
+        rb = (rb - sb * db) * 10.0L;
+    }
+    a_ok = round_digits(ra, sa, n, da_out);
+    b_ok = round_digits(rb, sb, n, db_out);
+}
+
+// The scale S and exponent e of a finite value, and its magnitude m
+// as the digits start from it.
+struct Scaled {
+    long double m, s;
+    int e;
+};
+
+Scaled scale(long double value)
+{
+    long double m = std::fabs(value);
+    long double s = 1.0L;
+    int e = 0;
+    if (m >= 1.0L) {
+        while (m / 10.0L >= s) {
+            s *= 10.0L;
+            e++;
+        }
+    } else if (m > 0.0L) {
+        while (m < 1.0L) {
+            m *= 10.0L;
+            e--;
+        }
+    }
+    // Near the top of the range the remainder times 10, and the second pass's
+    // scale, would overflow. Scaling both by a power of two changes no rounding.
+    if (s > 1.0e4900L) {
+        m = std::ldexp(m, -64);
+        s = std::ldexp(s, -64);
+    }
+    return {m, s, e};
+}
+
+// "e", the exponent's sign and at least two digits; the length written.
+int put_exponent(char* out, int e)
 {
     int a = e < 0 ? -e : e;
-    std::string text(e < 0 ? "e-" : "e+");
-    if (a < 10) text += '0';
-    return text + std::to_string(a);
+    char rev[8];
+    int k = 0;
+    do {
+        rev[k++] = char('0' + a % 10);
+        a /= 10;
+    } while (a > 0);
+    if (k < 2) rev[k++] = '0';
+    int len = 0;
+    out[len++] = 'e';
+    out[len++] = e < 0 ? '-' : '+';
+    while (k > 0) out[len++] = rev[--k];
+    return len;
+}
+
+// A special value's text right-aligned in the width; the length written.
+int put_special(char* out, const char* text, int width)
+{
+    int len = 0;
+    for (int k = 4; k < width; k++) out[len++] = ' ';
+    for (int k = 0; k < 4; k++) out[len++] = text[k];
+    return len;
 }
 
 // Digits of an integer accumulated into 64 bits; false on overflow.
@@ -95,48 +190,78 @@ bool base_digits(std::string_view text, std::size_t& i, unsigned base, std::uint
 
 }  // namespace
 
+namespace {
+
+// Sign place, first digit, point, the digits already at out[3..n+2], exponent.
+int finish(char* out, long double value, int n, int e)
+{
+    out[0] = value < 0 ? '-' : ' ';
+    out[1] = out[2];
+    out[2] = '.';
+    return 3 + n + put_exponent(out + 3 + n, e);
+}
+
+// After every digit was 9: one more pass a power of ten higher gives 1 and
+// zeros. The digit count follows the new exponent, so the text keeps its width.
+int carried_text(char* out, long double value, Scaled sc, int width)
+{
+    sc.e++;
+    int n = digits_after_point(sc.e, width);
+    take_digits(sc.m, sc.s * 10.0L, n, out + 2);
+    return finish(out, value, n, sc.e);
+}
+
+}  // namespace
+
+int Realtext_to(char* out, long double value, int width)
+{
+    if (std::isnan(value)) return put_special(out, " NaN", width);
+    if (std::isinf(value)) return put_special(out, value < 0 ? "-Inf" : " Inf", width);
+    Scaled sc = scale(value);
+    // The digits go to out[2..n+2]; the first then moves before the point.
+    int n = digits_after_point(sc.e, width);
+    if (!take_digits(sc.m, sc.s, n, out + 2)) return carried_text(out, value, sc, width);
+    // A finite number is never shorter than its width, so it needs no padding.
+    return finish(out, value, n, sc.e);
+}
+
+int Realtexts_to(char* out, const long double* values, int count, int width)
+{
+    const int step = width + 1;
+    int k = 0;
+    // Two at a time where both are finite and take as many digits.
+    for (; k + 1 < count; k += 2) {
+        long double a = values[k], b = values[k + 1];
+        char* oa = out + k * step;
+        char* ob = oa + step;
+        if (!std::isfinite(a) || !std::isfinite(b)) {
+            Realtext_to(oa, a, width);
+            Realtext_to(ob, b, width);
+        } else {
+            Scaled sa = scale(a), sb = scale(b);
+            int n = digits_after_point(sa.e, width);
+            if (n != digits_after_point(sb.e, width)) {
+                Realtext_to(oa, a, width);
+                Realtext_to(ob, b, width);
+            } else {
+                bool a_ok, b_ok;
+                take_digits_pair(sa.m, sa.s, oa + 2, a_ok, sb.m, sb.s, ob + 2, b_ok, n);
+                if (a_ok) finish(oa, a, n, sa.e); else carried_text(oa, a, sa, width);
+                if (b_ok) finish(ob, b, n, sb.e); else carried_text(ob, b, sb, width);
+            }
+        }
+        oa[width] = ' ';
+        ob[width] = ' ';
+    }
+    if (k < count) Realtext_to(out + k * step, values[k], width);
+    return count * step - 1;
+}
+
 std::string Realtext(long double value, int width)
 {
-    if (std::isnan(value)) return pad_left(" NaN", width);
-    if (std::isinf(value)) return pad_left(value < 0 ? "-Inf" : " Inf", width);
-
-    long double m = std::fabs(value);
-    long double s = 1.0L;
-    int e = 0;
-    if (m >= 1.0L) {
-        while (m / 10.0L >= s) {
-            s *= 10.0L;
-            e++;
-        }
-    } else if (m > 0.0L) {
-        while (m < 1.0L) {
-            m *= 10.0L;
-            e--;
-        }
-    }
-    // Near the top of the range the remainder times 10, and the second pass's
-    // scale, would overflow. Scaling both by a power of two changes no rounding.
-    if (s > 1.0e4900L) {
-        m = std::ldexp(m, -64);
-        s = std::ldexp(s, -64);
-    }
-
-    std::string digits;
-    int n = digits_after_point(e, width);
-    if (!take_digits(m, s, n, digits)) {
-        // Every digit was 9: one more pass a power of ten higher gives 1 and
-        // zeros. The digit count follows the new exponent, so the text keeps its width.
-        e++;
-        n = digits_after_point(e, width);
-        take_digits(m, s * 10.0L, n, digits);
-    }
-
-    std::string text(value < 0 ? "-" : " ");
-    text += digits[0];
-    text += '.';
-    text.append(digits, 1, std::string::npos);
-    text += exponent_text(e);
-    return pad_left(text, width);
+    std::string text(std::size_t(Realtext_room(width)), ' ');
+    text.resize(std::size_t(Realtext_to(text.data(), value, width)));
+    return text;
 }
 
 std::string Integertext(int value, int width)

@@ -6,10 +6,14 @@
 //
 // Every line is handed to the file and flushed as soon as it is complete, so a
 // run that ends abnormally leaves the lines written so far; the whole file is
-// never held in memory.
+// never held in memory. The row texts are built by themselves (Curve_row_text,
+// Coef_row_text, Point_line_text) so that they can be made ahead of the
+// writer, on other threads; Out_text then writes one finished line.
 #include "datafiles/outputfile.hpp"
 
+#include <cerrno>
 #include <initializer_list>
+#include <unistd.h>
 #include <string>
 #include "datafiles/iofail.hpp"
 #include "datafiles/logfile.hpp"
@@ -17,10 +21,7 @@
 
 namespace {
 
-void Out_put(Outfile& out, const std::string& text) {
-    if (std::fwrite(text.data(), 1, text.size(), out.f) != text.size() || std::fflush(out.f) != 0)
-        Io_failure("write", out.name);
-}
+void Out_put(Outfile& out, const std::string& text) { Out_text(out, text.data(), text.size()); }
 
 // A head cell: the label padded on the right with blanks, or cut, to width.
 void Append_cell(std::string& line, const char* label, std::size_t width) {
@@ -29,14 +30,50 @@ void Append_cell(std::string& line, const char* label, std::size_t width) {
     line += cell;
 }
 
-void Append_reals(std::string& line, int P, std::initializer_list<long double> values) {
-    for (long double v : values) {
-        if (!line.empty()) line += ' ';
-        line += Realtext(v, P);
-    }
+// Reals of width P separated by one blank; the length written.
+int Put_reals(char* out, int P, std::initializer_list<long double> values) {
+    return Realtexts_to(out, values.begin(), int(values.size()), P);
 }
 
 }  // namespace
+
+// Straight to the file with one system call: through the stdio buffer each
+// line would only be copied and then flushed at once.
+void Out_text(Outfile& out, const char* text, std::size_t size) {
+    const int fd = fileno(out.f);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, text, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) Io_failure("write", out.name);
+        text += n;
+        size -= std::size_t(n);
+    }
+}
+
+int Curve_row_text(char* out, int P, long double z, const Splinevalues& v) {
+    int len = Put_reals(out, P, {z, v.y, v.d1, v.d2, v.d3, v.integral});
+    out[len++] = '\n';
+    return len;
+}
+
+int Coef_row_text(char* out, int P, long double x1, long double x2, const Interval_analysis& a,
+                  const Splinevalues& at_x1, long double err) {
+    int len = Put_reals(out, P, {x1, x2, a.A3, a.A2, a.A1, a.A0, at_x1.y, at_x1.d1, at_x1.d2,
+                                 at_x1.d3, at_x1.integral, err});
+    out[len++] = '\n';
+    return len;
+}
+
+int Point_line_text(char* out, int P, const Marker& m) {
+    const char* title = "  Point of inflection at x=";
+    if (m.kind == Kind_maximum) title = "  Maximum at x=";
+    else if (m.kind == Kind_minimum || m.kind == Kind_flat) title = "  Minimum at x=";
+    int len = 0;
+    while (*title) out[len++] = *title++;
+    len += Realtext_to(out + len, m.x, P);
+    out[len++] = '\n';
+    return len;
+}
 
 void Out_begin(Outfile& out, int P, const std::string (&Prms)[7], bool Crv) {
     if (out.name.empty()) out.name = "tarvel.out";
@@ -55,9 +92,8 @@ void Out_begin(Outfile& out, int P, const std::string (&Prms)[7], bool Crv) {
 }
 
 void Out_curve_row(Outfile& out, int P, long double z, const Splinevalues& v) {
-    std::string line;
-    Append_reals(line, P, {z, v.y, v.d1, v.d2, v.d3, v.integral});
-    Out_put(out, line + "\n");
+    char line[Row_room];
+    Out_text(out, line, std::size_t(Curve_row_text(line, P, z, v)));
 }
 
 void Out_coef_head(Outfile& out, int P) {
@@ -71,22 +107,19 @@ void Out_coef_head(Outfile& out, int P) {
 
 void Out_coef_row(Outfile& out, int P, long double x1, long double x2, const Interval_analysis& a,
                   const Splinevalues& at_x1, long double err) {
-    std::string line;
-    Append_reals(line, P, {x1, x2, a.A3, a.A2, a.A1, a.A0, at_x1.y, at_x1.d1, at_x1.d2, at_x1.d3,
-                           at_x1.integral, err});
-    Out_put(out, line + "\n");
+    char line[Row_room];
+    Out_text(out, line, std::size_t(Coef_row_text(line, P, x1, x2, a, at_x1, err)));
 }
 
 void Out_point_line(Outfile& out, int P, const Marker& m) {
-    const char* title = "  Point of inflection at x=";
-    if (m.kind == Kind_maximum) title = "  Maximum at x=";
-    else if (m.kind == Kind_minimum || m.kind == Kind_flat) title = "  Minimum at x=";
-    Out_put(out, title + Realtext(m.x, P) + "\n");
+    char line[Row_room];
+    Out_text(out, line, std::size_t(Point_line_text(line, P, m)));
 }
 
 void Out_last_row_and_close(Outfile& out, int P, long double xn, const Splinevalues& at_xn) {
-    std::string values;
-    Append_reals(values, P, {at_xn.y, at_xn.d1, at_xn.d2, at_xn.d3, at_xn.integral});
+    std::string values(Row_room, ' ');
+    values.resize(std::size_t(Put_reals(values.data(), P, {at_xn.y, at_xn.d1, at_xn.d2, at_xn.d3,
+                                                           at_xn.integral})));
     std::string line = Realtext(xn, P) + Padtext(" ", 5 * P + 6) + values;
     Out_put(out, line);
     std::FILE* f = out.f;

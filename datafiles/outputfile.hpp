@@ -12,6 +12,16 @@ struct Outfile {
 
 // Prms is indexed 1..6.
 void Out_begin(Outfile& out, int P, const std::string (&Prms)[7], bool Crv);
+// Room for any row or line below: twelve reals of at most 26 characters.
+constexpr int Row_room = 512;
+// The texts of the rows, each with its line feed, written into out; the length.
+int Curve_row_text(char* out, int P, long double z, const Splinevalues& v);
+int Coef_row_text(char* out, int P, long double x1, long double x2, const Interval_analysis& a,
+                  const Splinevalues& at_x1, long double err);
+int Point_line_text(char* out, int P, const Marker& m);
+// One finished line, handed to the file and flushed at once.
+void Out_text(Outfile& out, const char* text, std::size_t size);
+
 void Out_curve_row(Outfile& out, int P, long double z, const Splinevalues& v);
 void Out_coef_head(Outfile& out, int P);
 void Out_coef_row(Outfile& out, int P, long double x1, long double x2, const Interval_analysis& a,

@@ -4,7 +4,9 @@
 // Value finds the interval by binary search but must return exactly what a
 // search from knot 1 for the first X[i+1] > At returns, so the search looks for
 // that same first index, capped at N - 1 (where an abscissa that is not a number
-// ends up: every comparison with it fails).
+// ends up: every comparison with it fails). Value_at_knot skips the search:
+// an inner knot X[k] always lies in piece k, and both go through one piece
+// formula, so their results are the same bits.
 #include "numerics/evaluate.hpp"
 
 #include <cmath>
@@ -26,6 +28,20 @@ int Find_interval(const Datamatrix& X, int N, long double At) {
     return lo;
 }
 
+long double Value_in_piece(const Tables& t, int i, long double At, Splinevalues& Result) {
+    const Coefmatrix& A = t.A;
+    long double tt = At - t.X[i];
+    long double a = A(i, Ca), b = A(i, Cb), c = A(i, Cc), d = A(i, Cd);
+    long double y = a + tt * (b + tt * (c + tt * d));
+    long double y2 = 2.0L * c + 6.0L * d * tt;
+    Result.y = y;
+    Result.d1 = b + tt * (2.0L * c + 3.0L * d * tt);
+    Result.d2 = y2;
+    Result.d3 = 6.0L * d;
+    Result.integral = A(i, Cint) + (a + y) * tt * 0.5L - tt * tt * tt * (c + y2 * 0.5L) / 12.0L;
+    return y;
+}
+
 }  // namespace
 
 long double Value(const Tables& t, long double At, Splinevalues& Result) {
@@ -45,17 +61,13 @@ long double Value(const Tables& t, long double At, Splinevalues& Result) {
         Result = {y, b, 0, 0, A(N, Cint) + tt * (tt * b * 0.5L + a)};
         return y;
     }
-    int i = Find_interval(X, N, At);
-    long double tt = At - X[i];
-    long double a = A(i, Ca), b = A(i, Cb), c = A(i, Cc), d = A(i, Cd);
-    long double y = a + tt * (b + tt * (c + tt * d));
-    long double y2 = 2.0L * c + 6.0L * d * tt;
-    Result.y = y;
-    Result.d1 = b + tt * (2.0L * c + 3.0L * d * tt);
-    Result.d2 = y2;
-    Result.d3 = 6.0L * d;
-    Result.integral = A(i, Cint) + (a + y) * tt * 0.5L - tt * tt * tt * (c + y2 * 0.5L) / 12.0L;
-    return y;
+    return Value_in_piece(t, Find_interval(X, N, At), At, Result);
+}
+
+long double Value_at_knot(const Tables& t, int k, Splinevalues& Result) {
+    // The end knots take the straight-line branches.
+    if (k <= 1 || k >= t.N) return Value(t, t.X[k], Result);
+    return Value_in_piece(t, k, t.X[k], Result);
 }
 
 void Parabola(long double Qa, long double Qb, long double Qc, int& Count, long double& X1,

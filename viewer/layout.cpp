@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include "numerics/rounding.hpp"
 #include "viewer/fonts/fonts.hpp"
 #include "viewer/keyline.hpp"
 
@@ -166,19 +167,20 @@ namespace {
 constexpr int Far_off_screen = 1 << 30;
 
 // A pixel value beyond the 32-bit range (an extreme zoom), or not a number,
-// stays far outside any window instead of wrapping around into it.
+// stays far outside any window instead of wrapping around into it. Every
+// point of the data passes here twice a pass, hence no truncating conversion.
 int Clamp_pixel(long double v) {
     if (std::isnan(v)) return Far_off_screen;
     if (v < -2147483648.0L) return -Far_off_screen;
     if (v > 2147483647.0L) return Far_off_screen;
-    return int(v);
+    return int(Rounded(Truncated(v)));
 }
 
 }  // namespace
 
 int Pixel_round(long double v) {
     // Half away from zero: v + 0.5 (or v - 0.5) truncated toward zero.
-    return Clamp_pixel(v >= 0 ? std::trunc(v + 0.5L) : std::trunc(v - 0.5L));
+    return Clamp_pixel(v >= 0 ? Truncated(v + 0.5L) : Truncated(v - 0.5L));
 }
 
 int Data_to_col(const Screen& sc, const View& v, long double x) {

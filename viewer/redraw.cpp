@@ -8,23 +8,71 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 #include "datafiles/logfile.hpp"
 #include "datafiles/numtext.hpp"
 #include "datafiles/outputfile.hpp"
 #include "numerics/evaluate.hpp"
 #include "numerics/extrema.hpp"
 #include "numerics/spline.hpp"
+#include "viewer/blocks_ahead.hpp"
 #include "viewer/cursor.hpp"
+#include "viewer/intervals.hpp"
 #include "viewer/layout.hpp"
 #include "viewer/shortnumber.hpp"
 
 namespace {
 
+constexpr int Block_points = 1 << 12;
+
+// The pixel centres of a block of points, found on a worker thread. Their
+// room is taken on the calling thread: a worker that allocates gets a memory
+// arena of its own, which stays for the run and adds to its peak memory.
+struct Centres {
+    std::vector<int> col, row;
+    Centres() {
+        col.reserve(Block_points);
+        row.reserve(Block_points);
+    }
+};
+
+void Find_centres(const Run& r, int first, int last, Centres& c) {
+    c.col.resize(std::size_t(last - first + 1));
+    c.row.resize(c.col.size());
+    for (int i = first; i <= last; ++i) {
+        c.col[std::size_t(i - first)] = Data_to_col(r.sc, r.v, r.t.X[i]);
+        c.row[std::size_t(i - first)] = Data_to_row(r.sc, r.v, r.t.Y[i]);
+    }
+}
+
+// Every disc has the same colour and radius, so a disc drawn again changes no
+// pixel: a centre inside the graph box is drawn once, however many points fall
+// on it (a million points fall on a few tens of thousands of centres). Centres
+// outside the box are drawn as they come. Finding the centres is most of the
+// work, so workers find them ahead of the drawing.
 void Draw_points(const Run& r) {
-    const Tables& t = r.t;
-    for (int i = 1; i <= t.N; ++i)
-        GrFilledCircle(Data_to_col(r.sc, r.v, t.X[i]), Data_to_row(r.sc, r.v, t.Y[i]), r.s.Sizsym,
-                       r.s.Clrsym);
+    const Screen& sc = r.sc;
+    const int w = sc.Xmax - sc.Xmin + 1, h = sc.Ymax - sc.Ymin + 1;
+    std::vector<unsigned char> drawn(std::size_t(w > 0 && h > 0 ? w * h : 0));
+    auto draw = [&](const Centres& c) {
+        for (std::size_t k = 0; k < c.col.size(); ++k) {
+            const int dx = c.col[k] - sc.Xmin, dy = c.row[k] - sc.Ymin;
+            if (dx >= 0 && dx < w && dy >= 0 && dy < h) {
+                unsigned char& seen = drawn[std::size_t(dy) * std::size_t(w) + std::size_t(dx)];
+                if (seen) continue;
+                seen = 1;
+            }
+            GrFilledCircle(c.col[k], c.row[k], r.s.Sizsym, r.s.Clrsym);
+        }
+    };
+    const int n = r.t.N;
+    Blocks_ahead<Centres>(
+        (n + Block_points - 1) / Block_points, Ahead_workers(),
+        [&](int block, Centres& c) {
+            const int first = 1 + block * Block_points;
+            Find_centres(r, first, std::min(n, first + Block_points - 1), c);
+        },
+        draw);
 }
 
 // The step to the next sample: Dif where the curve is flat on the screen,
@@ -99,46 +147,26 @@ void Draw_curve(Run& r, bool write_rows) {
     }
 }
 
-void Draw_marker(Run& r, const Marker& m) {
-    const Screen& sc = r.sc;
-    int xp = Data_to_col(sc, r.v, m.x);
-    int yp = Data_to_row(sc, r.v, Value(r.t, m.x, r.Dv));
-    switch (m.kind) {
-    case Kind_maximum: GrCustomLine(xp, sc.Ymin + 1, xp, yp, &sc.Glomia); break;
-    case Kind_minimum: GrCustomLine(xp, sc.Ymax - 1, xp, yp, &sc.Glomia); break;
-    case Kind_flat: GrCustomLine(xp, sc.Ymax - 1, xp, sc.Ymin + 1, &sc.Glomia); break;
-    case Kind_inflection_down: GrCustomLine(xp, sc.Ymin + 1, xp, yp, &sc.Gloinf); break;
-    case Kind_inflection_up: GrCustomLine(xp, sc.Ymax - 1, xp, yp, &sc.Gloinf); break;
-    }
-}
-
-// Per interval: its coefficient row, then each accepted point's marker and line.
-void Draw_intervals(Run& r, bool tf) {
+// The sum of |Y[i] - y(X[i])| over the points, from the last refit's pass
+// when the fit is still the same.
+long double Deviation_sum(Run& r) {
     const Tables& t = r.t;
-    const int P = r.s.P;
-    const bool dra = r.s.Dra;
-    if (!tf && !dra) return;   // nothing to write and nothing to draw
-    Interval_analysis a;
-    for (int i = 1; i <= t.N - 1; ++i) {
-        Analyse_interval(t, i, a);
-        if (tf) {
-            Value(t, t.X[i], r.Dv);
-            Out_coef_row(r.out, P, t.X[i], t.X[i + 1], a, r.Dv, t.D[i]);
-        }
-        if (!dra) continue;
-        for (int k = 0; k < a.count; ++k) {
-            Draw_marker(r, a.points[k]);
-            if (tf) Out_point_line(r.out, P, a.points[k]);
-        }
+    Fit_cache& fc = r.fc;
+    if (fc.deviation_of != fc.refits) {
+        long double sum = 0;
+        for (int i = 1; i <= t.N; ++i) sum += std::fabs(t.Y[i] - Value_at_knot(t, i, r.Dv));
+        fc.deviation_sum = sum;
+        fc.deviation_of = fc.refits;
     }
+    // The read-outs evaluate for themselves; Dv is left as the sum's last call leaves it.
+    Value_at_knot(t, t.N, r.Dv);
+    return fc.deviation_sum;
 }
 
 void Status_line(Run& r) {
     const Tables& t = r.t;
     Screen& sc = r.sc;
-    long double sum = 0;
-    for (int i = 1; i <= t.N; ++i) sum += std::fabs(t.Y[i] - Value(t, t.X[i], r.Dv));
-    long double yz = sum / t.N;
+    long double yz = Deviation_sum(r) / t.N;
     std::string text = "base error=" + Shortnumber(t.D[1], 5) +
                        "; average deviation=" + Shortnumber(yz, 5);
     int len = int(text.size());
@@ -151,6 +179,7 @@ void Status_line(Run& r) {
 
 void Refit(Run& r) {
     int code = 0;
+    r.fc.refits++;
     Smooth_spline(r.t.N, r.s.Im, code, r.t.X, r.t.Y, r.t.D, r.t.A, r.t.R, r.v.Nm);
     if (code == Fit_limit) {
         Log_line(r.log, Integertext(r.s.Im) + " iterations are not enough!");

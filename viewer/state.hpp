@@ -2,11 +2,13 @@
 // the view window, the screen geometry and options, and the run itself.
 #pragma once
 #include <string>
+#include <vector>
 #include "config/settings.hpp"
 #include "datafiles/calcfile.hpp"
 #include "datafiles/datareader.hpp"
 #include "datafiles/logfile.hpp"
 #include "datafiles/outputfile.hpp"
+#include "numerics/extrema.hpp"
 #include "numerics/tables.hpp"
 #include "platform/graphics/grx.hpp"
 #include "viewer/keyline.hpp"
@@ -63,6 +65,23 @@ inline bool Pass_refits(int key) { return key == ' ' || Is_smoothing_key(key); }
 // The cursor step in pixels; a JumpSize below 1 moves by single pixels.
 inline int Jump_step(const Settings& s) { return s.Jmpsiz < 1 ? 1 : s.Jmpsiz; }
 
+// An extremum or inflection marker: its kind, its x and the curve's y there.
+struct Drawn_marker {
+    Point_kind kind;
+    long double x, y;
+};
+
+// What only a refit changes, kept from the pass after it for the pan and zoom
+// passes, which draw the same markers and show the same deviation. Each part
+// names the refit it belongs to; -1 is none.
+struct Fit_cache {
+    long refits = 0;                     // refits so far
+    long markers_of = -1;
+    std::vector<Drawn_marker> markers;   // of every interval, in drawing order
+    long deviation_of = -1;
+    long double deviation_sum = 0;       // sum of |Y[i] - y(X[i])|
+};
+
 struct Run {
     Params prm;
     Settings s;
@@ -80,4 +99,5 @@ struct Run {
     int last_smoothing = 0;   // last of "0".."9", "`" carried out; 0 before any
     Splinevalues Dv;
     long double Yr = 0;
+    Fit_cache fc;
 };

@@ -219,6 +219,9 @@ TEST(DatareaderDeath, StopsWithTheLogLine)
         {"1 and 1.0", "3 1\n1.0 2\n2 3\n1 4\n", "Sorting ...\nDuplicated independent value at  1.000000000000000e+00!\n"},
         {"0 and -0, after the smaller duplicate", "5 1\n-0 2\n5 3\n0 4\n-2.5 1\n-2.5e0 1\n",
          "Sorting ...\nDuplicated independent value at -2.500000000000000e+00!\n"},
+        // Ascending data skips the sort, not the duplicate check.
+        {"ascending, the duplicate last", "1 1\n2 2\n3 3\n3.0 4\n",
+         "Sorting ...\nDuplicated independent value at  3.000000000000000e+00!\n"},
     };
     for (const Stopcase& c : cases) {
         EXPECT_EXIT(

@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -296,6 +298,28 @@ TEST_P(BadInput, UnwritableResultFilesAreTheIoReport)
         want.pop_back();   // no stop line: the report ends the run
         EXPECT_EQ(log, want) << c.keys;
     }
+}
+
+// A write that fails in the middle of the coefficient table, while worker
+// threads still build the rows ahead: the report and 42, never a crash.
+TEST_P(BadInput, WriteFailingAmidTheRowsIsTheIoReport)
+{
+    Temp_dir d;
+    d.write("tarvel.cfg", Memory_cfg);
+    d.write("data.dat", Noisy_sine(20000));
+    // The file size limit makes the write past it fail with EFBIG.
+    rlimit old_limit{};
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    rlimit limit = old_limit;
+    limit.rlim_cur = 1 << 20;
+    auto old_handler = signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    Outcome o = Run_in(program(), d, {"data.dat"}, "q");
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(o.status, 42) << o;
+    EXPECT_EQ(Count_lines(o.err), 1) << o.err;
+    EXPECT_NE(o.err.find("cannot write file 'tarvel.out'"), std::string::npos) << o.err;
 }
 
 TEST_P(BadInput, ImageInMissingDirectoryStopsWithItsLogLine)

@@ -1,0 +1,106 @@
+// The interval loop made in blocks on worker threads, and what pan and zoom
+// passes keep from the last refit: on data large enough for many blocks, the
+// coefficient table equals rows made one by one in interval order, and a pass
+// that draws from the kept markers and deviation draws what a pass that finds
+// them again draws.
+#include <cmath>
+#include "datafiles/numtext.hpp"
+#include "numerics/extrema.hpp"
+#include "redraw_fixture.hpp"
+#include "viewer/blocks_ahead.hpp"
+#include "viewer/redraw.hpp"
+#include "viewer/view.hpp"
+
+namespace {
+
+// A wavy noisy curve of n points, lightly smoothed: many markers.
+Memory_run Wavy_run(int n) {
+    std::vector<long double> xs, ys, ds;
+    unsigned seed = 99;
+    for (int i = 0; i < n; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        xs.push_back(20.0L * i / n);
+        ys.push_back(std::sin(xs.back() * 3) + ((seed >> 8) % 1001) / 5000.0L);
+        ds.push_back(0.05L);
+    }
+    return Memory_run(xs, ys, ds);
+}
+
+std::string Reals(std::initializer_list<long double> vs, int P) {
+    std::string s;
+    for (long double v : vs) s += (s.empty() ? "" : " ") + Realtext(v, P);
+    return s;
+}
+
+// The coefficient table and point lines as the interval loop must write them.
+std::string Table_one_by_one(const Run& r) {
+    const Tables& t = r.t;
+    const int P = r.s.P;
+    std::string text;
+    Interval_analysis a;
+    Splinevalues v;
+    for (int i = 1; i < t.N; ++i) {
+        Analyse_interval(t, i, a);
+        Value(t, t.X[i], v);
+        text += Reals({t.X[i], t.X[i + 1], a.A3, a.A2, a.A1, a.A0, v.y, v.d1, v.d2, v.d3,
+                       v.integral, t.D[i]}, P) + "\n";
+        for (int k = 0; k < a.count; ++k) {
+            const Marker& m = a.points[k];
+            text += m.kind == Kind_maximum ? "  Maximum at x="
+                    : m.kind == Kind_minimum || m.kind == Kind_flat ? "  Minimum at x="
+                                                                    : "  Point of inflection at x=";
+            text += Realtext(m.x, P) + "\n";
+        }
+    }
+    return text;
+}
+
+TEST(RedrawBlocks, CoefficientTableInIntervalOrder) {
+    Memory_run m = Wavy_run(5000);
+    m.r.s.P = 17;
+    m.r.s.Crv = false;
+    Full_pass(m.r);
+    const std::string out = m.Out_text();
+    const std::string title = "Data of Ax^3+Bx^2+Cx+D-s of spline:\n";
+    std::size_t start = out.find('\n', out.find(title) + title.size()) + 1;
+    std::size_t end = out.rfind('\n') + 1;
+    EXPECT_EQ(out.substr(start, end - start), Table_one_by_one(m.r));
+    EXPECT_GT(m.r.fc.markers.size(), 20u);
+}
+
+TEST(RedrawBlocks, KeptMarkersAndDeviationDrawTheSame) {
+    Memory_run m = Wavy_run(5000);
+    ::Run& r = m.r;
+    Full_pass(r);
+    r.v.Tf = false;
+    for (int key : {int('x'), int('x'), int(Key_left)}) {
+        r.Ci = key;
+        Pan_or_zoom(r.v, r.s, key);
+        GrSetClipBox(r.sc.Xmin, r.sc.Ymin, r.sc.Xmax, r.sc.Ymax);
+        GrClearClipBox(r.s.Clrbg);
+        Full_pass(r);   // from what the refit's pass kept
+        const std::vector<GrColor> kept = m.Screen_copy();
+        ASSERT_EQ(r.fc.markers_of, r.fc.refits);
+        r.fc.markers_of = r.fc.deviation_of = -1;
+        GrSetClipBox(r.sc.Xmin, r.sc.Ymin, r.sc.Xmax, r.sc.Ymax);
+        GrClearClipBox(r.s.Clrbg);
+        Full_pass(r);   // finding everything again
+        EXPECT_EQ(m.Screen_copy(), kept) << key;
+    }
+}
+
+TEST(BlocksAhead, EveryBlockInOrderWithAnyWorkers) {
+    for (int workers : {0, 1, 3, 8})
+        for (int count : {0, 1, 2, 7, 100}) {
+            std::vector<int> seen;
+            Blocks_ahead<std::vector<int>>(
+                count, workers, [](int b, std::vector<int>& block) { block.assign(3, b); },
+                [&](const std::vector<int>& block) {
+                    for (int v : block) seen.push_back(v);
+                });
+            ASSERT_EQ(seen.size(), std::size_t(count) * 3) << workers;
+            for (std::size_t k = 0; k < seen.size(); ++k) EXPECT_EQ(seen[k], int(k / 3));
+        }
+}
+
+}  // namespace
