@@ -1,10 +1,13 @@
 // The main program: the start-up sequence from the log file to the screen
 // layout as one list of steps, then the main loop; and the quit path that ends
-// a normal run. Entry points: Main_program, Quit_path.
+// a normal run, and the end of a run whose display is lost. Entry points:
+// Main_program, Quit_path.
 #include "viewer/startup.hpp"
 #include "config/colours.hpp"
 #include "datafiles/datareader.hpp"
+#include "datafiles/iofail.hpp"
 #include "numerics/errorweights.hpp"
+#include "platform/dialogs/dialogs.hpp"
 #include "viewer/chart.hpp"
 #include "viewer/graphics_startup.hpp"
 #include "viewer/layout.hpp"
@@ -12,6 +15,22 @@
 #include "viewer/view.hpp"
 
 namespace {
+
+// The log of the run, for the display layers' routine, which has no argument of its own.
+Logfile* Lost_display_log = nullptr;
+
+// The display went away under the run: said in the log, then ended as every
+// other failing input or output is. What the files hold so far stays.
+void Display_lost(const char* display) {
+    Log_line(*Lost_display_log, "The display was lost!");
+    Io_failure_display(display ? display : "");
+}
+
+void Report_lost_display(Logfile& log) {
+    Lost_display_log = &log;
+    Gr_set_display_lost(Display_lost);
+    dlg_set_display_lost(Display_lost);
+}
 
 // Steps 20 to 24: count, allocate, read, check and sort the points.
 void Read_data(Run& r) {
@@ -41,6 +60,7 @@ void Set_errors(Run& r) {
 void Main_program(Run& r) {
     Log_create(r.log, Read_log_name());                 // 1, 2
     r.Ismice = false;
+    Report_lost_display(r.log);
     Select_driver(r);                                   // 3
     Read_depth_and_resolution(r);                       // 4, 5
     const bool chart = Colour_chart_due(r.s);           // 6

@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -54,7 +55,7 @@ protected:
         std::vector<int> keys;
         GrMouseEvent e;
         for (int i = 0; i < 400 && keys.size() < n; ++i) {
-            GrMouseGetEventT(0x9f, &e, 0);
+            GrMouseGetEventT(0x9f, &e, 50);
             if (e.flags & Gr_m_keypress) keys.push_back(e.key);
         }
         return keys;
@@ -209,7 +210,7 @@ TEST_F(XwinTest, ClicksArriveWithPositionAndButtonState)
     GrMouseEvent e;
     int last_motion_x = -1;
     for (int i = 0; i < 400 && next < std::size(want); ++i) {
-        GrMouseGetEventT(0x9f, &e, 0);
+        GrMouseGetEventT(0x9f, &e, 50);
         if (e.flags == Gr_m_motion) {
             last_motion_x = e.x;
             EXPECT_EQ(e.buttons, 0);
@@ -226,14 +227,33 @@ TEST_F(XwinTest, ClicksArriveWithPositionAndButtonState)
     EXPECT_EQ(last_motion_x, 200);
 }
 
-TEST_F(XwinTest, EventCallWaitsAndReturnsNothingWhenIdle)
+// With nothing queued, a time-out of 0 gives nothing and a time-out of 300 ms
+// waits that long; a wait for ever ends at the first event, and a time-out of
+// 0 takes the press queued behind it.
+TEST_F(XwinTest, EventCallTimeOuts)
 {
     open(200, 100, "tarvelgx idle");
     GrMouseEvent e;
-    for (int i = 0; i < 3; ++i) GrMouseGetEventT(0x9f, &e, 0);   // take the first Expose and motion
-    GrMouseGetEventT(0x9f, &e, 0);
+    for (int i = 0; i < 3; ++i) GrMouseGetEventT(0x9f, &e, 100);   // the first Expose and motion
+    auto ms_of = [&](long timeout) {
+        auto t0 = std::chrono::steady_clock::now();
+        GrMouseGetEventT(0x9f, &e, timeout);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+    ms_of(0);
     EXPECT_EQ(e.flags, 0);
     EXPECT_EQ(e.key, 0);
+    EXPECT_GE(ms_of(300), 299.0);
+    EXPECT_EQ(e.flags, 0);
+
+    xdotool("key --window " + std::to_string(win) + " a b");
+    alarm(60);   // a lost key would block the wait for ever
+    GrMouseGetEventT(0x9f, &e, -1);
+    alarm(0);
+    EXPECT_EQ(e.flags, Gr_m_keypress);
+    EXPECT_EQ(e.key, 'a');
+    ASSERT_TRUE(Wait_for([&] { GrMouseGetEventT(0x9f, &e, 0); return e.flags != 0; }));
+    EXPECT_EQ(e.key, 'b');
 }
 
 // The window manager's close button reads as "Q".
