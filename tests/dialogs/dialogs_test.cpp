@@ -36,7 +36,7 @@ protected:
     static void SetUpTestSuite() { x_ = new Xvfb(); }
     static void TearDownTestSuite() { delete x_; x_ = nullptr; }
     void SetUp() override {
-        if (!x_->ok()) GTEST_SKIP() << "Xvfb did not start";
+        XVFB_REQUIRED(*x_);
         old_ = fs::current_path();
         ASSERT_FALSE(dir_.path().empty());
         fs::current_path(dir_.path());

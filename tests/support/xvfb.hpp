@@ -1,5 +1,6 @@
 // A private X server for window tests: Xvfb on a free display number. DISPLAY
-// points at it while the object lives.
+// points at it while the object lives; stop() ends the server early, as a
+// display that goes away under a program.
 #pragma once
 #include <csignal>
 #include <cstdio>
@@ -22,10 +23,7 @@ public:
         setenv("DISPLAY", display_.c_str(), 1);
     }
     ~Xvfb() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        stop();
         if (!display_.empty()) {
             if (old_.empty()) unsetenv("DISPLAY");
             else setenv("DISPLAY", old_.c_str(), 1);
@@ -34,7 +32,20 @@ public:
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
     bool ok() const { return !display_.empty(); }
+    void stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
     const std::string& display() const { return display_; }
+
+    // CI runs every window test: there a server that does not start is a failure.
+    static bool in_ci() {
+        const char* ci = getenv("CI");
+        return ci && std::string(ci) == "true";
+    }
 
 private:
     void start(const char* screen, int number) {
@@ -66,3 +77,12 @@ private:
     pid_t pid_ = -1;
     std::string display_, old_;
 };
+
+// A window test whose server did not start fails in CI and is skipped elsewhere.
+#define XVFB_REQUIRED(x)                                                 \
+    do {                                                                 \
+        if (!(x).ok()) {                                                 \
+            if (Xvfb::in_ci()) FAIL() << "Xvfb did not start";           \
+            else GTEST_SKIP() << "Xvfb did not start";                   \
+        }                                                                \
+    } while (0)

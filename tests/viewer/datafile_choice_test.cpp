@@ -130,7 +130,7 @@ class Choice_x : public Choice {
 protected:
     void SetUp() override {
         Choice::SetUp();
-        if (!x_.ok()) GTEST_SKIP() << "Xvfb did not start";
+        XVFB_REQUIRED(x_);
         setenv("DISPLAY", x_.display().c_str(), 1);
     }
     // Returns the child's exit status (-1: killed after 30 s) and its Prms[1].
