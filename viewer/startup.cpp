@@ -19,10 +19,11 @@ namespace {
 // The log of the run, for the display layers' routine, which has no argument of its own.
 Logfile* Lost_display_log = nullptr;
 
-// The display went away under the run: said in the log, then ended as every
-// other failing input or output is. What the files hold so far stays.
+// The display went away under the run: said in the log (unless the quit path
+// has closed it already), then ended as every other failing input or output
+// is. What the files hold so far stays.
 void Display_lost(const char* display) {
-    Log_line(*Lost_display_log, "The display was lost!");
+    if (Lost_display_log->f) Log_line(*Lost_display_log, "The display was lost!");
     Io_failure_display(display ? display : "");
 }
 
