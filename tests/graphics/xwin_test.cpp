@@ -279,6 +279,32 @@ TEST_F(XwinTest, CloseMessageReadsAsQ)
     XCloseDisplay(d);
 }
 
+// Another client destroys the window while the program still draws into it:
+// the requests that find it gone are no error, and the wait reads "Q" once;
+// a later wait for ever also ends with "Q", as nothing can come any more.
+TEST_F(XwinTest, DestroyedWindowReadsAsQ)
+{
+    open(200, 100, "tarvelgx destroyed");
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    XDestroyWindow(d, win);
+    XSync(d, False);
+    XCloseDisplay(d);
+    GrBox(0, 0, 199, 99, GrAllocColor(255, 0, 0));
+    GrSetWindowTitle("tarvelgx gone");   // a round trip that meets the window's absence
+    alarm(60);
+    GrMouseEvent e;
+    GrMouseGetEventT(0x9f, &e, -1);
+    EXPECT_EQ(e.flags, Gr_m_keypress);
+    EXPECT_EQ(e.key, 'Q');
+    GrMouseGetEventT(0x9f, &e, 0);
+    EXPECT_EQ(e.flags, 0);
+    GrMouseGetEventT(0x9f, &e, -1);
+    EXPECT_EQ(e.key, 'Q');
+    EXPECT_EQ(GrKeyRead(), 'Q');
+    alarm(0);
+}
+
 TEST_F(XwinTest, ScreenshotShowsTheScreenContext)
 {
     open(240, 120, "tarvelgx shot");
