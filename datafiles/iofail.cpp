@@ -1,5 +1,6 @@
 // The input/output error report: the one way a failing file operation ends the
-// run. One line on standard error, exit status 42; the log is left as it is.
+// run, and the end of a lost display connection. One line on standard error,
+// exit status 42; the log is left as it is.
 #include "datafiles/iofail.hpp"
 
 #include <cerrno>
@@ -38,6 +39,14 @@ std::string Escaped(std::string_view name)
     std::string line = "tarvelgx: cannot " + std::string(operation) + " file '" + Escaped(file) + "'";
     if (err != 0) line += std::string(": ") + std::strerror(err);
     line += '\n';
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+    std::exit(42);
+}
+
+[[noreturn]] void Io_failure_display(std::string_view display)
+{
+    std::string line = "tarvelgx: cannot use display '" + std::string(display) + "': the connection is lost\n";
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
     std::exit(42);

@@ -4,3 +4,7 @@
 #include <string_view>
 
 [[noreturn]] void Io_failure(std::string_view operation, std::string_view file);
+
+// The same report for a display connection that is lost: the X libraries
+// leave no errno worth naming.
+[[noreturn]] void Io_failure_display(std::string_view display);

@@ -38,7 +38,10 @@ bool Is_f3_or_f4(int key) { return key == Key_f3 || key == Key_f4; }
 
 void Mouse_event(Run& r) {
     GrMouseEvent Me;
-    do GrMouseGetEventT(Mouse_mask, &Me, 0);
+    // One call that waits for the first event returns what calls with a
+    // time-out of 0 repeated until one comes would, without keeping the
+    // processor busy while nothing happens.
+    do GrMouseGetEventT(Mouse_mask, &Me, -1);
     while (Me.flags == 0);
     if (Me.key > 0) {
         r.Ci = Me.key;
@@ -52,7 +55,8 @@ void Mouse_event(Run& r) {
     } else {
         r.Ci = 0;
     }
-    // Wait for the release; whatever arrives meanwhile is dropped.
+    // Wait for the release: each call returns at once, so this drops only what
+    // is already queued, and the next key pressed after it is not lost.
     while (Me.key != 0 || Me.buttons != 0) GrMouseGetEventT(Mouse_mask, &Me, 0);
 }
 

@@ -1,6 +1,6 @@
 // The main program: the start-up from the log file to the screen layout, then
-// the main loop; and the quit path that ends a normal run.
-// Entry points: Main_program, Quit_path.
+// the main loop; the quit path that ends a normal run, and the end of a run
+// whose display is lost. Entry points: Main_program, Quit_path.
 //
 // The order of the start-up is what the log shows: its first line comes before
 // anything can fail, and a driver or window size that cannot be used ends the
@@ -8,7 +8,9 @@
 #include "viewer/startup.hpp"
 #include "config/colours.hpp"
 #include "datafiles/datareader.hpp"
+#include "datafiles/iofail.hpp"
 #include "numerics/errorweights.hpp"
+#include "platform/dialogs/dialogs.hpp"
 #include "viewer/chart.hpp"
 #include "viewer/graphics_startup.hpp"
 #include "viewer/layout.hpp"
@@ -16,6 +18,23 @@
 #include "viewer/view.hpp"
 
 namespace {
+
+// The log of the run, for the display layers' routine, which has no argument of its own.
+Logfile* Lost_display_log = nullptr;
+
+// The display went away under the run: said in the log (unless the quit path
+// has closed it already), then ended as every other failing input or output
+// is. What the files hold so far stays.
+void Display_lost(const char* display) {
+    if (Lost_display_log->f) Log_line(*Lost_display_log, "The display was lost!");
+    Io_failure_display(display ? display : "");
+}
+
+void Report_lost_display(Logfile& log) {
+    Lost_display_log = &log;
+    Gr_set_display_lost(Display_lost);
+    dlg_set_display_lost(Display_lost);
+}
 
 // The data: a counting pass sizes the tables, then the file is read again
 // from the start, past the same omitted rows, into them. The tables are
@@ -50,6 +69,7 @@ void Set_errors(Run& r) {
 
 void Main_program(Run& r) {
     Log_create(r.log, Read_log_name());
+    Report_lost_display(r.log);
     Select_driver(r);
     Read_depth_and_resolution(r);
     // The colour chart is a run of its own: no data file is chosen for it.

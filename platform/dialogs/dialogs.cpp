@@ -37,9 +37,11 @@ struct Dlg_session {
     Display* dpy = nullptr;
     Widget shell = nullptr;
     XErrorHandler old_handler = nullptr;
+    XIOErrorHandler old_io = nullptr;
 };
 
 Dlg_session dlg_session;
+void (*dlg_lost)(const char* display) = nullptr;
 
 // Motif may provoke harmless protocol errors (a missing font, a colour); the
 // default Xlib handler would end the whole program for them.
@@ -47,11 +49,21 @@ int dlg_ignore_x_error(Display*, XErrorEvent*) { return 0; }
 // Xt warnings (resource conversions and the like) are of no use to the user.
 void dlg_quiet_warning(String) {}
 
+// The handler is the whole process's: a connection other than the layer's
+// goes to the handler installed before (the graphics window's, or Xlib's).
+// Xlib ends the process when this returns; the program's routine does so in
+// its own way first.
+int dlg_io_error(Display* d) {
+    if (d == dlg_session.dpy && dlg_lost) dlg_lost(DisplayString(d));
+    return dlg_session.old_io ? dlg_session.old_io(d) : 0;
+}
+
 // Opening the display with Xlib first lets a missing or unreachable server be
 // seen without Xt, whose error handlers end the process.
 bool dlg_connect(Dlg_session& s) {
     s.dpy = XOpenDisplay(nullptr);
     if (!s.dpy) return false;
+    s.old_io = XSetIOErrorHandler(dlg_io_error);
     XtToolkitInitialize();
     s.app = XtCreateApplicationContext();
     XtAppSetWarningHandler(s.app, dlg_quiet_warning);
@@ -185,6 +197,8 @@ XmString dlg_message_string(const char* text) {
 }
 
 }  // namespace
+
+void dlg_set_display_lost(void (*lost)(const char* display)) { dlg_lost = lost; }
 
 void swgopt(const char* value, const char* option) {
     if (!value || !option) return;

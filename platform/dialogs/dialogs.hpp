@@ -8,3 +8,7 @@ void swgopt(const char* value, const char* option);
 char* dwgfil(const char* label, const char* deflt, const char* mask);
 // Modal message box; each "|" starts a new line.
 void dwgmsg(const char* text);
+
+// The routine that ends the run when the dialogs' display connection is lost;
+// it must not return. Without one, Xlib reports the loss and ends the process.
+void dlg_set_display_lost(void (*lost)(const char* display));

@@ -147,7 +147,13 @@ GrCursor* GrBuildCursor(const char* data, int pitch, int w, int h, int xo, int y
                         const GrColorTable* colors);
 void GrMouseSetCursor(GrCursor* c);
 void GrMouseDisplayCursor();
+// A time-out of 0 returns at once when no event is queued; a negative one waits for ever.
 void GrMouseGetEventT(int mask, GrMouseEvent* e, long timeout_ms);
+
+// The routine that ends the run when the window's display connection is lost
+// (the server ended or closed the connection); it must not return. Without
+// one, Xlib reports the loss and ends the process with status 1.
+void Gr_set_display_lost(void (*lost)(const char* display));
 
 // The default palette of the palette modes (256 cells of R, G, B).
 extern const uint8_t (&Gr_default_palette)[256][3];

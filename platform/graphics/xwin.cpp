@@ -3,9 +3,11 @@
 // Entry points are the xw_* calls of internal.hpp. The window shows the screen
 // context: xw_present converts the changed rectangle to the visual's pixels in
 // a persistent XImage and pushes it with XPutImage; Expose pushes the exposed
-// area again. Input waits block in poll() on the connection, so an idle
-// program that asks for events with a time-out of 0 in a loop sleeps instead
-// of spinning. The window manager's close message reads as the key "Q".
+// area again. Input waits block in poll() on the connection; an event call
+// with a time-out of 0 only takes what is already queued and returns at once.
+// The window manager's close message reads as the key "Q", and so does the
+// window's destruction by another client. A lost connection goes to the
+// routine the program gives Gr_set_display_lost.
 #include "platform/graphics/internal.hpp"
 
 #include <X11/Xatom.h>
@@ -37,13 +39,21 @@ struct Xw_state {
     Atom wm_protocols = None, wm_delete = None, net_wm_name = None, utf8_string = None;
     Cursor cursor = None;
     bool cursor_shown = false;
+    Window gone = 0;                // the window another client destroyed
 };
 
 Xw_state xw;
 
-// Cap on one idle wait of a zero time-out event poll: short enough that the
-// caller stays responsive, long enough that an idle loop costs next to nothing.
-constexpr int idle_wait_ms = 50;
+// Kept apart from xw, which a closed connection resets: the handlers stay
+// installed for the whole process.
+struct Xw_handlers {
+    bool installed = false;
+    XErrorHandler old_error = nullptr;
+    XIOErrorHandler old_io = nullptr;
+    void (*lost)(const char* display) = nullptr;
+};
+
+Xw_handlers xw_handlers;
 
 struct Xw_key { KeySym sym; int code, ctrl_code; };
 
@@ -164,6 +174,44 @@ void xw_free_window()
     xw.cursor_shown = false;
 }
 
+// Another client destroyed the window: nothing is sent to it any more, and
+// the errors of requests already on their way are expected.
+void xw_window_gone()
+{
+    xw.gone = xw.win;
+    xw.win = 0;   // not destroyed again by xw_free_window
+    xw_free_window();
+}
+
+// Requests that reached the server after another client destroyed the window
+// fail on it; its DestroyNotify, queued before their errors, ends the run.
+// Other errors are Xlib's to report as before.
+int xw_error(Display* d, XErrorEvent* e)
+{
+    bool window = e->resourceid != 0 && (e->resourceid == xw.win || e->resourceid == xw.gone);
+    if (d == xw.dpy && window && (e->error_code == BadWindow || e->error_code == BadDrawable))
+        return 0;
+    return xw_handlers.old_error ? xw_handlers.old_error(d, e) : 0;
+}
+
+// Xlib ends the process when this returns; the program's routine does so in
+// its own way first.
+int xw_io_error(Display* d)
+{
+    if (d == xw.dpy && xw_handlers.lost) xw_handlers.lost(DisplayString(d));
+    return xw_handlers.old_io ? xw_handlers.old_io(d) : 0;
+}
+
+// The handlers are the whole process's: installed once, each passes on what
+// is not about this connection (the dialog layer has one of its own).
+void xw_install_handlers()
+{
+    if (xw_handlers.installed) return;
+    xw_handlers.installed = true;
+    xw_handlers.old_error = XSetErrorHandler(xw_error);
+    xw_handlers.old_io = XSetIOErrorHandler(xw_io_error);
+}
+
 bool xw_make_image(Visual* vis, int depth)
 {
     xw.img = XCreateImage(xw.dpy, vis, depth, ZPixmap, 0, nullptr, xw.w, xw.h, 32, 0);
@@ -218,6 +266,12 @@ bool xw_translate(XEvent& ev, GrMouseEvent* e)
         if (ev.xclient.message_type != xw.wm_protocols ||
             static_cast<Atom>(ev.xclient.data.l[0]) != xw.wm_delete)
             return false;
+        e->flags = Gr_m_keypress;
+        e->key = 'Q';
+        return true;
+    case DestroyNotify:
+        if (ev.xdestroywindow.window != xw.win) return false;
+        xw_window_gone();
         e->flags = Gr_m_keypress;
         e->key = 'Q';
         return true;
@@ -287,6 +341,7 @@ bool xw_open()
     if (xw.dpy) return true;
     xw.dpy = XOpenDisplay(nullptr);
     if (!xw.dpy) return false;
+    xw_install_handlers();
     xw.wm_protocols = XInternAtom(xw.dpy, "WM_PROTOCOLS", False);
     xw.wm_delete = XInternAtom(xw.dpy, "WM_DELETE_WINDOW", False);
     xw.net_wm_name = XInternAtom(xw.dpy, "_NET_WM_NAME", False);
@@ -429,25 +484,33 @@ void xw_show_cursor()
     XFlush(xw.dpy);
 }
 
-// A time-out of 0 still waits up to idle_wait_ms when nothing is queued: the
-// caller polls in a loop, and this is where an idle program sleeps. A negative
-// time-out waits for ever. The close message is delivered whatever the mask.
+// A time-out of 0 takes only what is already queued and returns at once; a
+// negative time-out waits for ever. The close message and the window's
+// destruction are delivered whatever the mask. Once the window is gone a wait
+// for ever ends through the quit path, as nothing can deliver an event.
 void xw_get_event(int mask, GrMouseEvent* e, long timeout_ms)
 {
     *e = GrMouseEvent{};
-    if (!xw.win) return;
+    if (!xw.win) {
+        if (timeout_ms < 0) {
+            e->flags = Gr_m_keypress;
+            e->key = 'Q';
+        }
+        return;
+    }
     xw_present();
-    long long wait = timeout_ms > 0 ? timeout_ms : idle_wait_ms;
-    long long deadline = timeout_ms < 0 ? -1 : xw_now_ms() + wait;
+    long long deadline = timeout_ms < 0 ? -1 : xw_now_ms() + timeout_ms;
     for (;;) {
         while (XPending(xw.dpy) > 0) {
             XEvent ev;
             XNextEvent(xw.dpy, &ev);
-            bool close = ev.type == ClientMessage;
+            bool close = ev.type == ClientMessage || ev.type == DestroyNotify;
             if (xw_translate(ev, e) && ((e->flags & mask) || close)) return;
         }
         *e = GrMouseEvent{};
-        if (deadline >= 0 && xw_now_ms() >= deadline) return;
+        if (timeout_ms == 0 || (deadline >= 0 && xw_now_ms() >= deadline)) return;
         xw_wait(deadline);
     }
 }
+
+void Gr_set_display_lost(void (*lost)(const char* display)) { xw_handlers.lost = lost; }

@@ -5,6 +5,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -53,7 +54,7 @@ protected:
         std::vector<int> keys;
         GrMouseEvent e;
         for (int i = 0; i < 400 && keys.size() < n; ++i) {
-            GrMouseGetEventT(0x9f, &e, 0);
+            GrMouseGetEventT(0x9f, &e, 50);
             if (e.flags & Gr_m_keypress) keys.push_back(e.key);
         }
         return keys;
@@ -210,7 +211,7 @@ TEST_F(XwinTest, ClicksArriveWithPositionAndButtonState)
     GrMouseEvent e;
     int last_motion_x = -1;
     for (int i = 0; i < 400 && next < std::size(want); ++i) {
-        GrMouseGetEventT(0x9f, &e, 0);
+        GrMouseGetEventT(0x9f, &e, 50);
         if (e.flags == Gr_m_motion) {
             last_motion_x = e.x;
             EXPECT_EQ(e.buttons, 0);
@@ -227,14 +228,33 @@ TEST_F(XwinTest, ClicksArriveWithPositionAndButtonState)
     EXPECT_EQ(last_motion_x, 200);
 }
 
-TEST_F(XwinTest, EventCallWaitsAndReturnsNothingWhenIdle)
+// With nothing queued, a time-out of 0 gives nothing and a time-out of 300 ms
+// waits that long; a wait for ever ends at the first event, and a time-out of
+// 0 takes the press queued behind it.
+TEST_F(XwinTest, EventCallTimeOuts)
 {
     open(200, 100, "tarvelgx idle");
     GrMouseEvent e;
-    for (int i = 0; i < 3; ++i) GrMouseGetEventT(0x9f, &e, 0);   // take the first Expose and motion
-    GrMouseGetEventT(0x9f, &e, 0);
+    for (int i = 0; i < 3; ++i) GrMouseGetEventT(0x9f, &e, 100);   // the first Expose and motion
+    auto ms_of = [&](long timeout) {
+        auto t0 = std::chrono::steady_clock::now();
+        GrMouseGetEventT(0x9f, &e, timeout);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    };
+    ms_of(0);
     EXPECT_EQ(e.flags, 0);
     EXPECT_EQ(e.key, 0);
+    EXPECT_GE(ms_of(300), 299.0);
+    EXPECT_EQ(e.flags, 0);
+
+    xdotool("key --window " + std::to_string(win) + " a b");
+    alarm(60);   // a lost key would block the wait for ever
+    GrMouseGetEventT(0x9f, &e, -1);
+    alarm(0);
+    EXPECT_EQ(e.flags, Gr_m_keypress);
+    EXPECT_EQ(e.key, 'a');
+    ASSERT_TRUE(Wait_for([&] { GrMouseGetEventT(0x9f, &e, 0); return e.flags != 0; }));
+    EXPECT_EQ(e.key, 'b');
 }
 
 // The window manager's close button reads as "Q".
@@ -258,6 +278,32 @@ TEST_F(XwinTest, CloseMessageReadsAsQ)
     XSync(d, False);
     EXPECT_EQ(event_keys(1), std::vector<int>{'Q'});
     XCloseDisplay(d);
+}
+
+// Another client destroys the window while the program still draws into it:
+// the requests that find it gone are no error, and the wait reads "Q" once;
+// a later wait for ever also ends with "Q", as nothing can come any more.
+TEST_F(XwinTest, DestroyedWindowReadsAsQ)
+{
+    open(200, 100, "tarvelgx destroyed");
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    XDestroyWindow(d, win);
+    XSync(d, False);
+    XCloseDisplay(d);
+    GrBox(0, 0, 199, 99, GrAllocColor(255, 0, 0));
+    GrSetWindowTitle("tarvelgx gone");   // a round trip that meets the window's absence
+    alarm(60);
+    GrMouseEvent e;
+    GrMouseGetEventT(0x9f, &e, -1);
+    EXPECT_EQ(e.flags, Gr_m_keypress);
+    EXPECT_EQ(e.key, 'Q');
+    GrMouseGetEventT(0x9f, &e, 0);
+    EXPECT_EQ(e.flags, 0);
+    GrMouseGetEventT(0x9f, &e, -1);
+    EXPECT_EQ(e.key, 'Q');
+    EXPECT_EQ(GrKeyRead(), 'Q');
+    alarm(0);
 }
 
 TEST_F(XwinTest, ScreenshotShowsTheScreenContext)

@@ -95,6 +95,7 @@ public:
         return pid_ > 0 && !done_;
     }
     int signal_number() const { return signal_; }
+    pid_t pid() const { return pid_; }
     // What the run wrote on standard error (without an output file).
     std::string errors() const { return Read_file(err_file_); }
 

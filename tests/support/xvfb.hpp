@@ -1,5 +1,6 @@
 // A private X server for window tests: Xvfb on a free display number. DISPLAY
-// points at it while the object lives. XVFB_REQUIRED(server) is each window
+// points at it while the object lives; stop() ends the server early, as a
+// display that goes away under a program. XVFB_REQUIRED(server) is each window
 // test's first step: a server that did not start is a failure, so that a green
 // run means the windows were tested; only a developer's machine without Xvfb
 // may skip them, by asking for it (TARVEL_SKIP_X_TESTS=1), and never in CI.
@@ -27,10 +28,7 @@ public:
         setenv("DISPLAY", display_.c_str(), 1);
     }
     ~Xvfb() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        stop();
         if (!display_.empty()) {
             if (old_.empty()) unsetenv("DISPLAY");
             else setenv("DISPLAY", old_.c_str(), 1);
@@ -39,6 +37,13 @@ public:
     Xvfb(const Xvfb&) = delete;
     Xvfb& operator=(const Xvfb&) = delete;
     bool ok() const { return !display_.empty(); }
+    void stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        pid_ = -1;
+    }
     const std::string& display() const { return display_; }
 
 private:
