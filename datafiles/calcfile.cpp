@@ -1,20 +1,19 @@
 // The calc file: created anew at the first request of a run with its three
-// header lines, then one row of cursor values per request. Every line is
-// flushed as soon as it is written, so no row is lost when the run ends
-// without closing the file. Entry points: Calc_request, Calc_close.
+// header lines, then one row of cursor values per request. Every line reaches
+// the file as soon as it is written (File_put), so no row is lost when the run
+// ends without closing the file. Entry points: Calc_request, Calc_close.
 #include "datafiles/calcfile.hpp"
 
+#include "datafiles/fileput.hpp"
 #include "datafiles/iofail.hpp"
 #include "datafiles/logfile.hpp"
 #include "datafiles/numtext.hpp"
+#include "datafiles/outputfile.hpp"
 #include "numerics/evaluate.hpp"
 
 namespace {
 
-void Calc_put(Calcfile& cal, const std::string& line) {
-    if (std::fwrite(line.data(), 1, line.size(), cal.f) != line.size() || std::fflush(cal.f) != 0)
-        Io_failure("write", cal.name);
-}
+void Calc_put(Calcfile& cal, const std::string& line) { File_put(cal.f, line, cal.name); }
 
 void Calc_create(Calcfile& cal, const std::string& name, int P, const std::string (&Prms)[7]) {
     cal.name = name.empty() ? "tarvel.cal" : name;
@@ -23,13 +22,7 @@ void Calc_create(Calcfile& cal, const std::string& name, int P, const std::strin
     Calc_put(cal, std::string(Version_text) + " calculated the next user required values \n");
     Calc_put(cal, "(with the \"" + Prms[1] + " x" + Prms[2] + " y" + Prms[3] + " r" + Prms[4] +
                       " e" + Prms[5] + " " + Prms[6] + "\" parameters):\n");
-    std::string head;
-    for (const char* label : {"  X", "  Y", "  Der1", "  Der2", "  Der3", "  Int"}) {
-        std::string cell(label);
-        cell.resize(std::size_t(P) + 1, ' ');
-        head += cell;
-    }
-    Calc_put(cal, head + "\n");
+    Calc_put(cal, Head_line(Curve_heads, P) + "\n");
     cal.Cal = true;
 }
 

@@ -10,6 +10,7 @@
 #include <limits>
 #include <new>
 
+#include "datafiles/fileput.hpp"
 #include "datafiles/iofail.hpp"
 #include "datafiles/numtext.hpp"
 
@@ -38,8 +39,7 @@ void Log_write(Logfile& log, std::string_view text)
         errno = EBADF;
         Io_failure("write", log.name);
     }
-    if (std::fwrite(text.data(), 1, text.size(), log.f) != text.size() || std::fflush(log.f) != 0)
-        Io_failure("write", log.name);
+    File_put(log.f, text, log.name);
 }
 
 void Log_line(Logfile& log, std::string_view text)

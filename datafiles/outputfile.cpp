@@ -4,31 +4,32 @@
 // Entry points: Out_begin, Out_curve_row, Out_coef_head, Out_coef_row,
 // Out_point_line, Out_last_row_and_close.
 //
-// Every line is handed to the file and flushed as soon as it is complete, so a
-// run that ends abnormally leaves the lines written so far; the whole file is
-// never held in memory. The row texts are built by themselves (Curve_row_text,
-// Coef_row_text, Point_line_text) so that they can be made ahead of the
-// writer, on other threads; Out_text then writes one finished line.
+// Every line is handed to the file as soon as it is complete (File_put); the
+// whole file is never held in memory. The row texts are built by themselves
+// (Curve_row_text, Coef_row_text, Point_line_text) so that they can be made
+// ahead of the writer, on other threads; Out_text then writes one finished
+// line with one system call.
 #include "datafiles/outputfile.hpp"
 
-#include <cerrno>
 #include <initializer_list>
-#include <unistd.h>
 #include <string>
+#include <string_view>
+#include "datafiles/fileput.hpp"
 #include "datafiles/iofail.hpp"
 #include "datafiles/logfile.hpp"
 #include "datafiles/numtext.hpp"
 
 namespace {
 
-void Out_put(Outfile& out, const std::string& text) { Out_text(out, text.data(), text.size()); }
+void Out_put(Outfile& out, const std::string& text) { File_put(out.f, text, out.name); }
 
-// A head cell: the label padded on the right with blanks, or cut, to width.
-void Append_cell(std::string& line, const char* label, std::size_t width) {
-    std::string cell(label);
-    cell.resize(width, ' ');
-    line += cell;
-}
+// The coefficient table's columns; the last row leaves the cells from Xmax to
+// D blank and gives the values at X[N] under Y(Xmin) and on.
+constexpr const char* Coef_heads[] = {"  Xmin", "  Xmax", "  A", "  B", "  C", "  D", "  Y(Xmin)",
+                                      "  Der1(Xmin)", "  Der2(Xmin)", "  Der3(Xmin)", "  Int(Xmin)",
+                                      "  Err(Xmin)"};
+constexpr int Values_column = 6;
+static_assert(std::string_view(Coef_heads[Values_column]) == "  Y(Xmin)");
 
 // Reals of width P separated by one blank; the length written.
 int Put_reals(char* out, int P, std::initializer_list<long double> values) {
@@ -37,17 +38,8 @@ int Put_reals(char* out, int P, std::initializer_list<long double> values) {
 
 }  // namespace
 
-// Straight to the file with one system call: through the stdio buffer each
-// line would only be copied and then flushed at once.
 void Out_text(Outfile& out, const char* text, std::size_t size) {
-    const int fd = fileno(out.f);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, text, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) Io_failure("write", out.name);
-        text += n;
-        size -= std::size_t(n);
-    }
+    File_put(out.f, std::string_view(text, size), out.name);
 }
 
 int Curve_row_text(char* out, int P, long double z, const Splinevalues& v) {
@@ -76,7 +68,6 @@ int Point_line_text(char* out, int P, const Marker& m) {
 }
 
 void Out_begin(Outfile& out, int P, const std::string (&Prms)[7], bool Crv) {
-    if (out.name.empty()) out.name = "tarvel.out";
     if (out.f) std::fclose(out.f);
     out.f = std::fopen(out.name.c_str(), "w");
     if (!out.f) Io_failure("create", out.name);
@@ -84,9 +75,7 @@ void Out_begin(Outfile& out, int P, const std::string (&Prms)[7], bool Crv) {
     Out_put(out, "Task: " + Prms[1] + " x" + Prms[2] + " y" + Prms[3] + " r" + Prms[4] + " e" +
                      Prms[5] + " " + Prms[6] + ".\n");
     if (Crv) {
-        std::string head;
-        for (const char* label : {"  X", "  Y", "  Der1", "  Der2", "  Der3", "  Int"})
-            Append_cell(head, label, std::size_t(P) + 1);
+        const std::string head = Head_line(Curve_heads, P);
         Out_put(out, "\n" + head + "\n");
     }
 }
@@ -97,11 +86,7 @@ void Out_curve_row(Outfile& out, int P, long double z, const Splinevalues& v) {
 }
 
 void Out_coef_head(Outfile& out, int P) {
-    std::string head;
-    for (const char* label : {"  Xmin", "  Xmax", "  A", "  B", "  C", "  D", "  Y(Xmin)",
-                              "  Der1(Xmin)", "  Der2(Xmin)", "  Der3(Xmin)", "  Int(Xmin)",
-                              "  Err(Xmin)"})
-        Append_cell(head, label, std::size_t(P) + 1);
+    const std::string head = Head_line(Coef_heads, P);
     Out_put(out, "\nData of Ax^3+Bx^2+Cx+D-s of spline:\n" + head + "\n");
 }
 
@@ -120,7 +105,9 @@ void Out_last_row_and_close(Outfile& out, int P, long double xn, const Splineval
     std::string values(Row_room, ' ');
     values.resize(std::size_t(Put_reals(values.data(), P, {at_xn.y, at_xn.d1, at_xn.d2, at_xn.d3,
                                                            at_xn.integral})));
-    std::string line = Realtext(xn, P) + Padtext(" ", 5 * P + 6) + values;
+    // Xmin's value, then its separating blank and the blank cells up to the values.
+    const int blanks = 1 + (Values_column - 1) * (P + 1);
+    std::string line = Realtext(xn, P) + Padtext(" ", blanks) + values;
     Out_put(out, line);
     std::FILE* f = out.f;
     out.f = nullptr;

@@ -10,7 +10,22 @@ struct Outfile {
     std::string name;
 };
 
-// Prms is indexed 1..6.
+// The heads of the curve table's columns, which the calc file's rows share.
+inline constexpr const char* Curve_heads[] = {"  X", "  Y", "  Der1", "  Der2", "  Der3", "  Int"};
+// A line of column heads (no line feed): each label padded on the right with
+// blanks, or cut, to the width of a value and its separating blank.
+template <std::size_t Count>
+std::string Head_line(const char* const (&labels)[Count], int P) {
+    std::string line;
+    for (const char* label : labels) {
+        std::string cell(label);
+        cell.resize(std::size_t(P) + 1, ' ');
+        line += cell;
+    }
+    return line;
+}
+
+// Prms is indexed 1..6; out.name names the file.
 void Out_begin(Outfile& out, int P, const std::string (&Prms)[7], bool Crv);
 // Room for any row or line below: twelve reals of at most 26 characters.
 constexpr int Row_room = 512;

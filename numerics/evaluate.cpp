@@ -13,8 +13,6 @@
 
 namespace {
 
-enum { Ca = 0, Cb = 1, Cc = 2, Cd = 3, Cint = 4 };
-
 // First i in 1 .. N - 1 with X[i+1] > At, or N - 1 when there is none.
 int Find_interval(const Datamatrix& X, int N, long double At) {
     int lo = 1, hi = N - 1;

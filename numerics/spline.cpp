@@ -47,8 +47,6 @@ struct Work {
 
 // Columns of A: during the fit rows 2 .. Nm hold the right-hand side and the bands.
 enum { Rhs = 0, Band0 = 1, Band1 = 2, Band2 = 3 };
-// Columns of A after the fit.
-enum { Ca = 0, Cb = 1, Cc = 2, Cd = 3, Cint = 4 };
 
 long double Delta(const Datamatrix& X, int i) { return X[i + 1] - X[i]; }
 

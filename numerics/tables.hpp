@@ -34,6 +34,8 @@ struct Bandmatrix {
 
 // Per knot: a, b, c = y''/2, d = y'''/6, and the integral from X[1].
 using Coefmatrix = Bandmatrix<5>;
+// The columns of a Coefmatrix once the fit is done.
+enum Coef_column { Ca = 0, Cb = 1, Cc = 2, Cd = 3, Cint = 4 };
 // Work columns of the fit: r, r1, r2, t, t1, u, v.
 using Workmatrix = Bandmatrix<7>;
 

@@ -192,7 +192,6 @@ void Full_pass(Run& r) {
     const bool tf = r.v.Tf;
     GrSetClipBox(sc.Xmin, sc.Ymin, sc.Xmax, sc.Ymax);
     if (tf) {
-        if (r.out.name.empty()) r.out.name = r.s.out_name;
         Out_begin(r.out, r.s.P, r.s.Prms, r.s.Crv);
     }
     if (Pass_refits(r.Ci)) Refit(r);

@@ -91,7 +91,7 @@ void Main_program(Run& r) {
     View_setup(r.v, r.t);
     View_zoom_factors(r.v, r.s.Sizstp);
     Read_output_name(r.s);
-    r.out.name = r.s.out_name;
+    r.out.name = r.s.out_name;   // the one place the output file gets its name
     // Only at 1 and 2 bits are white and black the colour defaults.
     const bool mono = r.s.Ibit <= 2;
     Read_colours(r.s, r.Col256, mono ? GrWhite() : 0, mono ? GrBlack() : 0);

@@ -126,6 +126,8 @@ std::vector<std::string> dlg_lines(const char* text) {
     return lines;
 }
 
+// Its own stat, not the configuration's Is_regular_file beside it: the dialog
+// layer sits below config/ and links nothing of the program above it.
 bool dlg_is_directory(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
