@@ -67,7 +67,7 @@ bool round_digits(long double r, long double s, int n, char* digits)
     return false;
 }
 
-// Steps 6 and 7 of the exponent form: 1 + n digits of r / s clamped to 0..9
+// The mantissa of the exponent form: 1 + n digits of r / s clamped to 0..9
 // into digits[0..n], then rounding half up. False when the carry passed the
 // first digit.
 bool take_digits(long double r, long double s, int n, char* digits)
