@@ -60,7 +60,7 @@ void BM_RedrawPresented(benchmark::State& st)
     Scene s = make_scene();
     for (auto _ : st) {
         draw_frame(s);
-        xw_present();   // sends the changed part and waits for the server to take it
+        gfx_present();   // sends the changed part and waits for the server to take it
     }
     st.SetItemsProcessed(st.iterations());
     GrSetDriver("memory");   // closes the connection before the server goes

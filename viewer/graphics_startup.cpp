@@ -10,7 +10,11 @@ struct Driver_entry {
     const char* name;
     int first_frame_mode, last_frame_mode;   // the driver's own frame modes
 };
-// Gdr: the screen driver first (the default), then the off-screen one.
+// Gdr: the screen driver first (the default), then the off-screen one. These
+// are the frame modes the listing walks, fixed by the program's listing rules,
+// not the graphics layer's records: the layer gives xwin records for 2 to 9
+// only, and a frame mode without records gives no cells, so the wider range
+// lists exactly the modes the driver has.
 constexpr Driver_entry Gdr[2] = {{"xwin", 2, 16}, {"memory", 17, 24}};
 
 constexpr const char* Listing_head[] = {

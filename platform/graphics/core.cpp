@@ -13,8 +13,6 @@ namespace {
 constexpr long long max_side = 32767;          // a mode's size fits its 16-bit record
 constexpr long long max_pixels = 1LL << 28;    // 1 GiB of colour values
 
-constexpr GrVideoDriver drivers[] = {{"xwin", 1}, {"memory", 1}};
-
 constexpr int depths[] = {1, 2, 4, 8, 15, 16, 24, 32};
 constexpr int depth_count = 8;
 constexpr int sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}};
@@ -30,11 +28,6 @@ constexpr auto build_modes()
     return t;
 }
 constexpr auto modes = build_modes();
-
-// Each driver's frame modes, in its own range, one depth per frame mode.
-struct Gfx_frame_range { Gfx_driver driver; int first, last; };
-constexpr Gfx_frame_range frame_ranges[] = {{Gfx_driver::xwin, 2, 9},
-                                            {Gfx_driver::memory, 17, 24}};
 
 bool is_depth(int bpp)
 {
@@ -114,21 +107,20 @@ void gfx_fill(GrContext& c, const Gfx_rect& r, GrColor v)
 int GrSetDriver(const char* name)
 {
     Gfx_state& s = gfx_state();
-    if (s.driver == Gfx_driver::xwin)
-        xw_close();
+    if (s.driver && s.driver->ops->close)
+        s.driver->ops->close();
     drop_mode(s);
-    s.driver = Gfx_driver::none;
-    if (name && std::strcmp(name, "memory") == 0)
-        s.driver = Gfx_driver::memory;
-    else if (name && std::strcmp(name, "xwin") == 0 && xw_open())
-        s.driver = Gfx_driver::xwin;
-    return s.driver != Gfx_driver::none;
+    s.driver = nullptr;
+    const Gfx_driver* d = gfx_find_driver(name);
+    if (d && (!d->ops->open || d->ops->open()))
+        s.driver = d;
+    return s.driver != nullptr;
 }
 
 int GrSetMode(int mode, int w, int h, int bpp, int, int)
 {
     Gfx_state& s = gfx_state();
-    if (mode != 26 || s.driver == Gfx_driver::none || !is_depth(bpp) || w <= 0 || h <= 0 ||
+    if (mode != 26 || !s.driver || !is_depth(bpp) || w <= 0 || h <= 0 ||
         w > max_side || h > max_side || (long long)w * h > max_pixels)
         return 0;
     drop_mode(s);
@@ -147,8 +139,8 @@ int GrSetMode(int mode, int w, int h, int bpp, int, int)
     std::memcpy(s.pal, Gr_default_palette, sizeof s.pal);
     std::fill(std::begin(s.taken), std::end(s.taken), false);
     s.dirty = {0, 0, w - 1, h - 1};
-    // The window driver may present the new screen while it maps the window.
-    if (s.driver == Gfx_driver::xwin && !xw_set_mode(w, h)) {
+    // A driver with a window may present the new screen while it maps it.
+    if (s.driver->ops->set_mode && !s.driver->ops->set_mode(w, h)) {
         drop_mode(s);
         return 0;
     }
@@ -157,19 +149,19 @@ int GrSetMode(int mode, int w, int h, int bpp, int, int)
 
 const GrVideoDriver* GrCurrentVideoDriver()
 {
-    switch (gfx_state().driver) {
-    case Gfx_driver::xwin: return &drivers[0];
-    case Gfx_driver::memory: return &drivers[1];
-    default: return nullptr;
-    }
+    const Gfx_driver* d = gfx_state().driver;
+    return d ? &d->info : nullptr;
 }
 
+// A driver's frame modes count through the depths from its first: the present
+// records of one depth each (none past the last depth).
 const GrVideoMode* GrFirstVideoMode(int fmode)
 {
-    for (const Gfx_frame_range& f : frame_ranges)
-        if (f.driver == gfx_state().driver && fmode >= f.first && fmode <= f.last)
-            return &modes.m[(fmode - f.first) * size_count];
-    return nullptr;
+    const Gfx_driver* d = gfx_state().driver;
+    if (!d || fmode < d->first_frame_mode || fmode > d->last_frame_mode ||
+        fmode - d->first_frame_mode >= depth_count)
+        return nullptr;
+    return &modes.m[(fmode - d->first_frame_mode) * size_count];
 }
 
 const GrVideoMode* GrNextVideoMode(const GrVideoMode* m)
@@ -180,10 +172,18 @@ const GrVideoMode* GrNextVideoMode(const GrVideoMode* m)
     return (m - first) % size_count == size_count - 1 ? nullptr : m + 1;
 }
 
+void gfx_present()
+{
+    const Gfx_driver* d = gfx_state().driver;
+    if (d && d->ops->present)
+        d->ops->present();
+}
+
 void GrSetWindowTitle(const char* title)
 {
-    if (gfx_state().driver == Gfx_driver::xwin && title)
-        xw_set_title(title);
+    const Gfx_driver* d = gfx_state().driver;
+    if (d && d->ops->set_title && title)
+        d->ops->set_title(title);
 }
 
 // Colours.

@@ -68,8 +68,7 @@ int GrSaveContextToPng(GrContext* c, const char* filename)
     }
     // Saving blocks the program; what it drew just before (its status text)
     // is shown while the file is written.
-    if (gfx_state().driver == Gfx_driver::xwin)
-        xw_present();
+    gfx_present();
     int fd = open(filename, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno == EEXIST ? Gr_png_exists : 1;

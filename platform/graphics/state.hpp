@@ -1,14 +1,11 @@
 // The graphics layer's own state, shared by its source files (not by callers):
-// the driver, the mode, the screen context, the palette and the memory
-// driver's pending key bytes.
+// the driver, the mode, the screen context and the palette.
 #pragma once
 #include "platform/graphics/internal.hpp"
 #include <memory>
 
-enum class Gfx_driver { none, xwin, memory };
-
 struct Gfx_state {
-    Gfx_driver driver = Gfx_driver::none;
+    const Gfx_driver* driver = nullptr;   // the driver table's row, null while none is set
     int bpp = 0;                 // 0 while no mode is set
     GrContext screen;
     uint8_t pal[256][3] = {};    // what each palette cell shows
@@ -16,8 +13,6 @@ struct Gfx_state {
     int cells = 0;               // 2^bpp in palette modes, else 0
     Gr_dirty dirty;
     std::vector<std::unique_ptr<GrCursor>> cursors;   // kept until the process ends
-    unsigned char keybuf[16] = {};   // bytes read ahead of an escape sequence
-    int keylen = 0;
 };
 
 Gfx_state& gfx_state();

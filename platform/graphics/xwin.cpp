@@ -1,6 +1,7 @@
 // The X11 driver of the graphics layer: one fixed-size window on Xlib.
 //
-// Entry points are the xw_* calls of internal.hpp. The window shows the screen
+// Entry points are the operations of xwin_ops (internal.hpp) and
+// Gr_set_display_lost. The window shows the screen
 // context: xw_present converts the changed rectangle to the visual's pixels in
 // a persistent XImage and pushes it with XPutImage; Expose pushes the exposed
 // area again. Input waits block in poll() on the connection; an event call
@@ -334,8 +335,6 @@ std::string xw_utf8(const char* latin1)
     return s;
 }
 
-}   // namespace
-
 bool xw_open()
 {
     if (xw.dpy) return true;
@@ -430,13 +429,19 @@ int xw_key_read()
 
 bool xw_mouse_detect() { return xw.dpy != nullptr; }
 
-void xw_mouse_init() {}
-
 void xw_mouse_uninit()
 {
     if (!xw.win) return;
     XUndefineCursor(xw.dpy, xw.win);
     xw.cursor_shown = false;
+    XFlush(xw.dpy);
+}
+
+void xw_show_cursor()
+{
+    if (!xw.win || xw.cursor == None) return;
+    XDefineCursor(xw.dpy, xw.win, xw.cursor);
+    xw.cursor_shown = true;
     XFlush(xw.dpy);
 }
 
@@ -476,14 +481,6 @@ void xw_set_cursor(const GrCursor* c)
     if (xw.cursor_shown) xw_show_cursor();
 }
 
-void xw_show_cursor()
-{
-    if (!xw.win || xw.cursor == None) return;
-    XDefineCursor(xw.dpy, xw.win, xw.cursor);
-    xw.cursor_shown = true;
-    XFlush(xw.dpy);
-}
-
 // A time-out of 0 takes only what is already queued and returns at once; a
 // negative time-out waits for ever. The close message and the window's
 // destruction are delivered whatever the mask. Once the window is gone a wait
@@ -512,5 +509,23 @@ void xw_get_event(int mask, GrMouseEvent* e, long timeout_ms)
         xw_wait(deadline);
     }
 }
+
+}   // namespace
+
+// The X window as a driver of the layer. The pointer needs no start of its own.
+extern const Gfx_driver_ops xwin_ops = {
+    .open = xw_open,
+    .close = xw_close,
+    .set_mode = xw_set_mode,
+    .set_title = xw_set_title,
+    .present = xw_present,
+    .key_read = xw_key_read,
+    .mouse_detect = xw_mouse_detect,
+    .mouse_init = nullptr,
+    .mouse_uninit = xw_mouse_uninit,
+    .set_cursor = xw_set_cursor,
+    .show_cursor = xw_show_cursor,
+    .get_event = xw_get_event,
+};
 
 void Gr_set_display_lost(void (*lost)(const char* display)) { xw_handlers.lost = lost; }
