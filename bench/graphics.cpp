@@ -16,22 +16,20 @@ struct Scene {
     int curve[2001][2];
 };
 
-Scene make_scene()
-{
+Scene make_scene() {
     Scene s;
     for (int i = 0; i < 1000; ++i)
         s.disc[i][0] = 2 + i * 1019 / 1000, s.disc[i][1] = 384 + int(300 * std::sin(i * 0.0063L));
     for (int i = 0; i <= 2000; ++i)
-        s.curve[i][0] = 2 + i * 1019 / 2000, s.curve[i][1] = 384 + int(290 * std::sin(i * 0.00315L));
+        s.curve[i][0] = 2 + i * 1019 / 2000,
+        s.curve[i][1] = 384 + int(290 * std::sin(i * 0.00315L));
     return s;
 }
 
-void draw_frame(const Scene& s)
-{
+void draw_frame(const Scene& s) {
     GrSetClipBox(0, 0, GrMaxX(), GrMaxY());
     GrClearScreen(0xfcfcfc);
-    for (const auto& d : s.disc)
-        GrFilledCircle(d[0], d[1], 3, 0xa80000);
+    for (const auto& d : s.disc) GrFilledCircle(d[0], d[1], 3, 0xa80000);
     GrLineOption o;
     o.color = 0xa8;
     o.width = 2;
@@ -39,19 +37,16 @@ void draw_frame(const Scene& s)
         GrCustomLine(s.curve[i][0], s.curve[i][1], s.curve[i - 1][0], s.curve[i - 1][1], &o);
 }
 
-void BM_RedrawMemory(benchmark::State& st)
-{
+void BM_RedrawMemory(benchmark::State& st) {
     GrSetDriver("memory");
     GrSetMode(26, 1024, 768, 32, 0, 0);
     Scene s = make_scene();
-    for (auto _ : st)
-        draw_frame(s);
+    for (auto _ : st) draw_frame(s);
     st.SetItemsProcessed(st.iterations());   // items: frames
 }
 BENCHMARK(BM_RedrawMemory)->Unit(benchmark::kMillisecond);
 
-void BM_RedrawPresented(benchmark::State& st)
-{
+void BM_RedrawPresented(benchmark::State& st) {
     static Xvfb x("1024x768x24");   // one server for every run of the benchmark
     if (!x.ok() || !GrSetDriver("xwin") || !GrSetMode(26, 1024, 768, 32, 0, 0)) {
         st.SkipWithError("no private X server");
@@ -67,8 +62,7 @@ void BM_RedrawPresented(benchmark::State& st)
 }
 BENCHMARK(BM_RedrawPresented)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Discs(benchmark::State& st)
-{
+void BM_Discs(benchmark::State& st) {
     GrSetDriver("memory");
     GrSetMode(26, 1024, 768, 32, 0, 0);
     int r = int(st.range(0));
@@ -79,8 +73,7 @@ void BM_Discs(benchmark::State& st)
 }
 BENCHMARK(BM_Discs)->Arg(3)->Arg(10)->Unit(benchmark::kMillisecond);
 
-void BM_Segments(benchmark::State& st)
-{
+void BM_Segments(benchmark::State& st) {
     GrSetDriver("memory");
     GrSetMode(26, 1024, 768, 32, 0, 0);
     GrLineOption o;
@@ -96,8 +89,7 @@ void BM_Segments(benchmark::State& st)
 BENCHMARK(BM_Segments)->Arg(1)->Arg(3)->Arg(8)->Unit(benchmark::kMillisecond);
 
 // Segments from far outside the screen across it: only the visible part costs.
-void BM_FarSegments(benchmark::State& st)
-{
+void BM_FarSegments(benchmark::State& st) {
     GrSetDriver("memory");
     GrSetMode(26, 1024, 768, 32, 0, 0);
     GrLineOption o;

@@ -27,8 +27,7 @@ struct Usage {
 };
 
 // The process's user and system time and its voluntary context switches.
-Usage usage_of(pid_t pid)
-{
+Usage usage_of(pid_t pid) {
     Usage u;
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
@@ -46,8 +45,7 @@ Usage usage_of(pid_t pid)
     return u;
 }
 
-void BM_idle_program(benchmark::State& state)
-{
+void BM_idle_program(benchmark::State& state) {
     Xvfb server("800x600x24");
     if (!server.ok()) {
         state.SkipWithError("no X server");
@@ -57,8 +55,10 @@ void BM_idle_program(benchmark::State& state)
     dir.write("tarvel.cfg", "[Tarvel]\n");
     dir.write("sine.dat", Sine_data());
     Program run(dir, {"sine.dat"}, On_display());
-    if (Find_window(run, "^Tarvelonix") == 0 ||
-        !Wait_for([&] { const std::string o = dir.read("tarvel.out"); return !o.empty() && o.back() != '\n'; })) {
+    if (Find_window(run, "^Tarvelonix") == 0 || !Wait_for([&] {
+            const std::string o = dir.read("tarvel.out");
+            return !o.empty() && o.back() != '\n';
+        })) {
         state.SkipWithError("the program did not come up");
         return;
     }
@@ -68,14 +68,14 @@ void BM_idle_program(benchmark::State& state)
         auto t0 = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::seconds(2));
         const Usage u1 = usage_of(run.pid());
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.counters["cpu_percent_of_a_core"] = 100.0 * (u1.cpu_seconds - u0.cpu_seconds) / wall;
         state.counters["wakeups_per_second"] = double(u1.wakeups - u0.wakeups) / wall;
     }
 }
 
-void BM_event_call_with_nothing_queued(benchmark::State& state)
-{
+void BM_event_call_with_nothing_queued(benchmark::State& state) {
     Xvfb server("800x600x24");
     if (!server.ok() || !GrSetDriver("xwin") || !GrSetMode(26, 640, 480, 24, 0, 0)) {
         state.SkipWithError("no X server");
@@ -94,6 +94,6 @@ void BM_event_call_with_nothing_queued(benchmark::State& state)
 BENCHMARK(BM_idle_program)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_event_call_with_nothing_queued)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+}   // namespace
 
 BENCHMARK_MAIN();

@@ -84,11 +84,11 @@ void Run(int N) {
                 fit_s * 1e9 / (double(N) * iterations), double(at.size()) / value_s, sink);
 }
 
-}  // namespace
+}   // namespace
 
 int main(int argc, char** argv) {
     const long largest = argc > 1 ? std::atol(argv[1]) : 1000000;
-    std::printf("%9s %6s %11s %10s %12s %14s\n", "N", "code", "s/fit", "iterations",
-                "ns/knot/it", "Value calls/s");
+    std::printf("%9s %6s %11s %10s %12s %14s\n", "N", "code", "s/fit", "iterations", "ns/knot/it",
+                "Value calls/s");
     for (long N = 1000; N <= largest; N *= 10) Run(int(N));
 }

@@ -11,8 +11,7 @@
 
 namespace {
 
-std::string data_file(int n)
-{
+std::string data_file(int n) {
     std::string name = "/tmp/tarvelgx_bench_read_" + std::to_string(n) + ".dat";
     std::FILE* f = std::fopen(name.c_str(), "w");
     unsigned noise = 12345;
@@ -20,15 +19,15 @@ std::string data_file(int n)
         noise = noise * 1103515245u + 12345u;
         long double x = (long double)i * 0.001L;
         long double y = std::sin(x) + (long double)(noise >> 16) * 1.0e-6L;
-        std::string line = Realtext(x, 13) + " " + Realtext(y, 13) + " " + Realtext(0.01L, 13) + "\n";
+        std::string line =
+            Realtext(x, 13) + " " + Realtext(y, 13) + " " + Realtext(0.01L, 13) + "\n";
         std::fputs(line.c_str(), f);
     }
     std::fclose(f);
     return name;
 }
 
-void Count_and_read(benchmark::State& state)
-{
+void Count_and_read(benchmark::State& state) {
     const int n = int(state.range(0));
     const std::string name = data_file(n);
     Logfile log;
@@ -51,13 +50,16 @@ void Count_and_read(benchmark::State& state)
     Log_close(log);
     std::remove(name.c_str());
     state.counters["lines"] = double(n);
-    state.counters["ns_per_line"] =
-        benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_line"] = benchmark::Counter(
+        double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-}  // namespace
+}   // namespace
 
-BENCHMARK(Count_and_read)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)
+BENCHMARK(Count_and_read)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 BENCHMARK_MAIN();

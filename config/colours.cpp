@@ -30,35 +30,27 @@ constexpr struct {
 } Palette_largest[] = {{1, 0x1}, {2, 0x3}, {4, 0xf}, {8, 0xff}};
 
 // Depths outside the table (which the depth key never yields) count as 24 bits.
-const Depth_colours& Packed_for(int Ibit)
-{
+const Depth_colours& Packed_for(int Ibit) {
     for (const Depth_colours& d : Packed)
-        if (d.Ibit == Ibit)
-            return d;
+        if (d.Ibit == Ibit) return d;
     return Packed[2];
 }
 
-int32_t Largest_colour(int Ibit)
-{
+int32_t Largest_colour(int Ibit) {
     for (const auto& p : Palette_largest)
-        if (p.Ibit == Ibit)
-            return p.largest;
+        if (p.Ibit == Ibit) return p.largest;
     return Packed_for(Ibit).largest;
 }
 
-}  // namespace
+}   // namespace
 
-void Colorcfg(const std::string& key, int32_t& color, int Ibit)
-{
+void Colorcfg(const std::string& key, int32_t& color, int Ibit) {
     int v = 0;
-    if (!Textinteger(Gettarvelenv("Tarvel", key), v))
-        return;
-    if (static_cast<int32_t>(v) <= Largest_colour(Ibit))
-        color = v;
+    if (!Textinteger(Gettarvelenv("Tarvel", key), v)) return;
+    if (static_cast<int32_t>(v) <= Largest_colour(Ibit)) color = v;
 }
 
-void Read_colours(Settings& s, const int32_t (&col256)[256], int32_t white, int32_t black)
-{
+void Read_colours(Settings& s, const int32_t (&col256)[256], int32_t white, int32_t black) {
     if (s.Ibit <= 2) {
         s.Clrbg = white;
         s.Clrtxt = s.Clrsym = s.Clrlin = s.Clrcal = s.Clrxpl = s.Clrkey = black;

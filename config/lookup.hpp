@@ -17,7 +17,8 @@ bool Is_regular_file(const std::string& name);
 bool Is_blank(char c);
 std::string Strupcase(std::string text);
 // Section and key are upper-cased by Gettarvelenv; Envisinfile expects them so.
-std::string Envisinfile(const std::string& file, const std::string& section, const std::string& key);
+std::string Envisinfile(const std::string& file, const std::string& section,
+                        const std::string& key);
 std::string Gettarvelenv(const std::string& section, const std::string& key);
 // Cut to the 255 characters of a short text.
 std::string Cut255(std::string text);

@@ -10,142 +10,103 @@
 
 namespace {
 
-std::string Key(const char* name)
-{
-    return Gettarvelenv("Tarvel", name);
-}
+std::string Key(const char* name) { return Gettarvelenv("Tarvel", name); }
 
 // The key's integer when it lies in lo..hi, else the default.
-int Key_integer(const char* name, int lo, int hi, int otherwise)
-{
+int Key_integer(const char* name, int lo, int hi, int otherwise) {
     int v = 0;
-    if (Textinteger(Key(name), v) && v >= lo && v <= hi)
-        return v;
+    if (Textinteger(Key(name), v) && v >= lo && v <= hi) return v;
     return otherwise;
 }
 
 // A switch is off only for a value that upper-cases to exactly "NO".
-bool Key_switch_on(const char* name)
-{
-    return Strupcase(Key(name)) != "NO";
-}
+bool Key_switch_on(const char* name) { return Strupcase(Key(name)) != "NO"; }
 
-std::string Key_text(const char* name, const char* otherwise)
-{
+std::string Key_text(const char* name, const char* otherwise) {
     std::string v = Key(name);
     return v.empty() ? otherwise : v;
 }
 
 // Parameters 2 to 5 replace their key whenever they are integers.
-void Override(const std::string& param, int& value)
-{
+void Override(const std::string& param, int& value) {
     int v = 0;
-    if (Textinteger(param, v))
-        value = v;
+    if (Textinteger(param, v)) value = v;
 }
 
 // The half-window asked for by ErrorRatio: "YES" alone is 1, "YES" and an
 // integer is that integer, anything else 0.
-int Key_half_window()
-{
+int Key_half_window() {
     std::string v = Strupcase(Key("ErrorRatio"));
-    if (v.size() < 3 || v.compare(0, 3, "YES") != 0)
-        return 0;
-    if (v.size() == 3)
-        return 1;
+    if (v.size() < 3 || v.compare(0, 3, "YES") != 0) return 0;
+    if (v.size() == 3) return 1;
     v.erase(0, 3);
-    while (v.size() > 1 && Is_blank(v[0]))
-        v.erase(0, 1);
+    while (v.size() > 1 && Is_blank(v[0])) v.erase(0, 1);
     int k = 0;
     return Textinteger(v, k) ? k : 0;
 }
 
-}  // namespace
+}   // namespace
 
-Params Params_from_args(int argc, char** argv)
-{
+Params Params_from_args(int argc, char** argv) {
     Params prm;
     for (int i = 1; i <= 6 && i < argc; ++i)
-        if (argv[i] != nullptr)
-            prm.p[i] = argv[i];
+        if (argv[i] != nullptr) prm.p[i] = argv[i];
     prm.p[1] = Cut255(prm.p[1]);
     return prm;
 }
 
-std::string Read_log_name()
-{
-    return Key_text("LogFileName", "tarvel.log");
-}
+std::string Read_log_name() { return Key_text("LogFileName", "tarvel.log"); }
 
-void Read_driver(Settings& s)
-{
+void Read_driver(Settings& s) {
     s.driver_raw = Key("GraphGRXDriver");
     s.driver = (s.driver_raw == "xwin" || s.driver_raw == "memory") ? s.driver_raw : "xwin";
 }
 
-void Read_colour_bits(Settings& s)
-{
+void Read_colour_bits(Settings& s) {
     static constexpr int depths[] = {1, 2, 4, 8, 15, 16, 24, 32};
     int v = 0;
     s.Ibit = 4;
-    if (!Textinteger(Key("GraphColorBits"), v))
-        return;
+    if (!Textinteger(Key("GraphColorBits"), v)) return;
     for (int d : depths)
-        if (v == d)
-            s.Ibit = v;
+        if (v == d) s.Ibit = v;
 }
 
-bool Read_resolution(Settings& s)
-{
+bool Read_resolution(Settings& s) {
     std::string v = Key("GraphResolution");
-    if (v + s.driver_raw == "??")
-        return false;
+    if (v + s.driver_raw == "??") return false;
     if (v.empty() || v == "?") {
         s.Iwp = 640;
         s.Ihp = 480;
         return true;
     }
     std::size_t sep = v.find('x');
-    if (sep == std::string::npos)
-        sep = v.find('X');
-    if (sep == std::string::npos)
-        return false;
+    if (sep == std::string::npos) sep = v.find('X');
+    if (sep == std::string::npos) return false;
     int w = 0, h = 0;
-    if (!Textinteger(v.substr(0, sep), w) || !Textinteger(v.substr(sep + 1), h))
-        return false;
+    if (!Textinteger(v.substr(0, sep), w) || !Textinteger(v.substr(sep + 1), h)) return false;
     s.Iwp = w;
     s.Ihp = h;
     return true;
 }
 
-bool Colour_chart_due(const Settings& s)
-{
+bool Colour_chart_due(const Settings& s) {
     return Strupcase(Key("GetColorCodes")) == "YES" && s.Ibit <= 8;
 }
 
-std::string Read_input_file_name()
-{
-    return Key("InputFileName");
-}
+std::string Read_input_file_name() { return Key("InputFileName"); }
 
-void Read_max_iteration(Settings& s)
-{
-    s.Im = Key_integer("MaxIteration", 10, 32000, 1000);
-}
+void Read_max_iteration(Settings& s) { s.Im = Key_integer("MaxIteration", 10, 32000, 1000); }
 
-void Read_digits_and_step(Settings& s)
-{
+void Read_digits_and_step(Settings& s) {
     int digits = Key_integer("NumberDigits", 1, 20, 0);
     s.P = digits > 0 ? digits + 6 : 13;
-    if (s.P < 10)
-        s.P = 10;
+    if (s.P < 10) s.P = 10;
     s.Dd = Key_integer("DisplayDigits", 1, 20, 5);
     long double step = 0;
     s.Sizstp = Textreal(Key("SizingStep"), step) ? step : 0.04L;
 }
 
-void Read_columns_and_skip(Settings& s, const Params& prm)
-{
+void Read_columns_and_skip(Settings& s, const Params& prm) {
     s.Ix = Key_integer("ColumnX", 1, INT_MAX, 1);
     Override(prm.p[2], s.Ix);
     s.Prms[2] = Integertext(s.Ix);
@@ -153,8 +114,7 @@ void Read_columns_and_skip(Settings& s, const Params& prm)
     Override(prm.p[3], s.Iy);
     s.Prms[3] = Integertext(s.Iy);
     int rows = 0;
-    if (!Textinteger(Key("OmittedRows"), rows))
-        rows = 0;
+    if (!Textinteger(Key("OmittedRows"), rows)) rows = 0;
     // The most negative integer has no positive counterpart; the largest
     // integer skips every row just the same.
     s.Omitted = rows >= 0 ? rows : (rows == INT_MIN ? INT_MAX : -rows);
@@ -162,49 +122,37 @@ void Read_columns_and_skip(Settings& s, const Params& prm)
     s.Prms[4] = Integertext(s.Omitted);
 }
 
-void Read_switches(Settings& s, const Params& prm)
-{
+void Read_switches(Settings& s, const Params& prm) {
     s.Dra = Key_switch_on("ShowCalculus");
-    if (prm.p[4].find('-') != std::string::npos)
-        s.Dra = false;
+    if (prm.p[4].find('-') != std::string::npos) s.Dra = false;
     s.Crv = Key_switch_on("WriteCurve");
 }
 
-void Read_error_column(Settings& s, const Params& prm)
-{
+void Read_error_column(Settings& s, const Params& prm) {
     s.Id = Key_integer("ColumnError", 1, INT_MAX, 0);
     Override(prm.p[5], s.Id);
     s.Prms[5] = Integertext(s.Id);
     s.Da = -1.0L;
     long double v = 0;
-    if (s.Id == 0 && Textreal(Key("ErrorValue"), v))
-        s.Da = v;
+    if (s.Id == 0 && Textreal(Key("ErrorValue"), v)) s.Da = v;
 }
 
 // A positive sixth parameter switches the estimate on when the key gives no
 // positive half-window; a positive key value goes before it.
-int Read_error_ratio(Settings& s, const Params& prm)
-{
+int Read_error_ratio(Settings& s, const Params& prm) {
     int k = Key_half_window();
     s.Prms[6] = "";
     int param = 0;
-    if (Textinteger(prm.p[6], param) && param > 0 && k <= 0)
-        k = param;
-    if (k <= 0)
-        k = 0;
-    else
-        s.Prms[6] = Integertext(k);
+    if (Textinteger(prm.p[6], param) && param > 0 && k <= 0) k = param;
+    if (k <= 0) k = 0;
+    else s.Prms[6] = Integertext(k);
     s.Ratio_window = k;
     return k;
 }
 
-void Read_output_name(Settings& s)
-{
-    s.out_name = Key_text("OutputFileName", "tarvel.out");
-}
+void Read_output_name(Settings& s) { s.out_name = Key_text("OutputFileName", "tarvel.out"); }
 
-void Read_sizes(Settings& s, int max_x)
-{
+void Read_sizes(Settings& s, int max_x) {
     s.Sizsym = Key_integer("SizeSymbol", 1, 254, 4);
     s.Wthlin = Key_integer("WidthLine", 1, 254, 3);
     s.Wthcal = Key_integer("WidthCalculus", 1, 254, 1);
@@ -212,12 +160,6 @@ void Read_sizes(Settings& s, int max_x)
     s.Jmpsiz = Key_integer("JumpSize", INT_MIN, max_x / 10 - 1, 1);
 }
 
-std::string Read_calc_name()
-{
-    return Key_text("CalcDataFileName", "tarvel.cal");
-}
+std::string Read_calc_name() { return Key_text("CalcDataFileName", "tarvel.cal"); }
 
-std::string Read_image_base()
-{
-    return Key_text("ImageBaseFileName", "tarve");
-}
+std::string Read_image_base() { return Key_text("ImageBaseFileName", "tarve"); }

@@ -26,7 +26,7 @@ void Calc_create(Calcfile& cal, const std::string& name, int P, const std::strin
     cal.Cal = true;
 }
 
-}  // namespace
+}   // namespace
 
 long double Calc_request(Calcfile& cal, const std::string& name, int P,
                          const std::string (&Prms)[7], long double Xr, const Tables& t,

@@ -18,8 +18,7 @@ namespace {
 constexpr std::size_t Buffer_size = std::size_t(1) << 16;
 constexpr std::size_t Token_limit = 30;
 
-bool open_file(Datafile& w)
-{
+bool open_file(Datafile& w) {
     w.f = std::fopen(w.name.c_str(), "r");
     if (!w.f) return false;
     w.buffer.resize(Buffer_size);
@@ -28,16 +27,14 @@ bool open_file(Datafile& w)
 }
 
 // The next byte, or EOF at the end; a read error is the input/output report.
-inline int next(Datafile& w)
-{
+inline int next(Datafile& w) {
     int c = getc_unlocked(w.f);
     if (c == EOF && std::ferror(w.f)) Io_failure("read", w.name);
     return c;
 }
 
 // Skips blanks and line ends; the first other byte, left unread, or EOF.
-int skip_blanks(Datafile& w)
-{
+int skip_blanks(Datafile& w) {
     int c;
     do c = next(w);
     while (c != EOF && c <= 0x20);
@@ -46,8 +43,7 @@ int skip_blanks(Datafile& w)
 }
 
 // Skips blanks within the line; the next token's first byte, '\n' or EOF, left unread.
-int skip_blanks_in_line(Datafile& w)
-{
+int skip_blanks_in_line(Datafile& w) {
     int c;
     do c = next(w);
     while (c != EOF && c != '\n' && c <= 0x20);
@@ -55,15 +51,13 @@ int skip_blanks_in_line(Datafile& w)
     return c;
 }
 
-void skip_rest_of_line(Datafile& w)
-{
+void skip_rest_of_line(Datafile& w) {
     int c;
     do c = next(w);
     while (c != EOF && c != '\n');
 }
 
-void close_file(Datafile& w)
-{
+void close_file(Datafile& w) {
     if (w.f) std::fclose(w.f);   // read only: nothing can be lost by a failing close
     w.f = nullptr;
     // The file stays closed for the rest of the run, where its megabyte of
@@ -71,17 +65,15 @@ void close_file(Datafile& w)
     std::vector<char>().swap(w.buffer);
 }
 
-}  // namespace
+}   // namespace
 
-bool Datafile_open(Datafile& w, const std::string& name)
-{
+bool Datafile_open(Datafile& w, const std::string& name) {
     close_file(w);
     w.name = name;
     return open_file(w);
 }
 
-void Skip_rows(Datafile& w, int K)
-{
+void Skip_rows(Datafile& w, int K) {
     for (int i = 0; i < K; i++) {
         // The piece after the last line feed is a line too, even when empty;
         // only a skip beyond it reads past the end.
@@ -93,8 +85,7 @@ void Skip_rows(Datafile& w, int K)
     }
 }
 
-int Count_data_lines(Datafile& w)
-{
+int Count_data_lines(Datafile& w) {
     int nmax = 0;
     while (skip_blanks(w) != EOF) {
         if (nmax < INT_MAX) nmax++;
@@ -103,15 +94,13 @@ int Count_data_lines(Datafile& w)
     return nmax;
 }
 
-void Datafile_reopen(Datafile& w)
-{
+void Datafile_reopen(Datafile& w) {
     close_file(w);
     errno = 0;
     if (!open_file(w)) Io_failure("reopen", w.name);
 }
 
-bool Ifdata(Datafile& w, long double& value)
-{
+bool Ifdata(Datafile& w, long double& value) {
     char token[Token_limit];
     std::size_t len = 0;
     int c = skip_blanks(w);
@@ -138,12 +127,11 @@ bool Ifdata(Datafile& w, long double& value)
     return Textreal(std::string_view(token, len), value);
 }
 
-void Read_points(Datafile& w, Tables& t, int Ix, int Iy, int Id, long double Da)
-{
+void Read_points(Datafile& w, Tables& t, int Ix, int Iy, int Id, long double Da) {
     // The tables hold the lines counted before; a file grown since then must
     // not write past them.
-    const int room = std::min({t.X.exists() ? t.X.hi : 0, t.Y.exists() ? t.Y.hi : 0,
-                               t.D.exists() ? t.D.hi : 0});
+    const int room =
+        std::min({t.X.exists() ? t.X.hi : 0, t.Y.exists() ? t.Y.hi : 0, t.D.exists() ? t.D.hi : 0});
     const int K = std::max({Ix, Iy, Id});
     int N = 0;
     while (N < room && skip_blanks(w) != EOF) {
@@ -155,9 +143,18 @@ void Read_points(Datafile& w, Tables& t, int Ix, int Iy, int Id, long double Da)
             if (c == EOF || c == '\n') break;
             long double Xa = 0.0L;
             if (!Ifdata(w, Xa)) continue;
-            if (L == Ix) { t.X[N] = Xa; Gx = true; }
-            if (L == Iy) { t.Y[N] = Xa; Gy = true; }
-            if (L == Id) { t.D[N] = Xa; Gd = true; }
+            if (L == Ix) {
+                t.X[N] = Xa;
+                Gx = true;
+            }
+            if (L == Iy) {
+                t.Y[N] = Xa;
+                Gy = true;
+            }
+            if (L == Id) {
+                t.D[N] = Xa;
+                Gd = true;
+            }
         }
         skip_rest_of_line(w);
         if (!Gd) t.D[N] = Da;
@@ -167,15 +164,13 @@ void Read_points(Datafile& w, Tables& t, int Ix, int Iy, int Id, long double Da)
     close_file(w);
 }
 
-void Check_two_points(Logfile& log, Tables& t)
-{
+void Check_two_points(Logfile& log, Tables& t) {
     if (t.N > 1) return;
     Log_line(log, "The number of data is less than two!");
     Stopped(t, false);
 }
 
-void Sort_points(Logfile& log, Tables& t)
-{
+void Sort_points(Logfile& log, Tables& t) {
     Log_line(log, "Sorting ...");
     Heapsort(log, t);
 }
@@ -188,8 +183,7 @@ struct Point {
 
 Point take(const Tables& t, long i) { return {t.X[int(i)], t.Y[int(i)], t.D[int(i)]}; }
 
-void put(Tables& t, long i, const Point& p)
-{
+void put(Tables& t, long i, const Point& p) {
     t.X[int(i)] = p.x;
     t.Y[int(i)] = p.y;
     t.D[int(i)] = p.d;
@@ -197,15 +191,13 @@ void put(Tables& t, long i, const Point& p)
 
 // Distinct keys have one sorted order, so points already strictly increasing
 // in x are what the sort would leave; most data files come that way.
-bool Strictly_increasing(const Tables& t)
-{
+bool Strictly_increasing(const Tables& t) {
     for (int i = 1; i < t.N; i++)
         if (!(t.X[i] < t.X[i + 1])) return false;
     return true;
 }
 
-void Sort_by_heap(Tables& t)
-{
+void Sort_by_heap(Tables& t) {
     // Point numbers are long: 2j must not overflow for the largest tables.
     const long n = t.N;
     long l = n / 2 + 1, r = n;
@@ -235,10 +227,9 @@ void Sort_by_heap(Tables& t)
     }
 }
 
-}  // namespace
+}   // namespace
 
-void Heapsort(Logfile& log, Tables& t)
-{
+void Heapsort(Logfile& log, Tables& t) {
     if (!Strictly_increasing(t)) Sort_by_heap(t);
     for (int i = 1; i < t.N; i++) {
         if (t.X[i] == t.X[i + 1]) {

@@ -9,7 +9,7 @@
 struct Datafile {
     std::FILE* f = nullptr;
     std::string name;
-    int C = ' ';   // the byte that ended the last token
+    int C = ' ';                // the byte that ended the last token
     std::vector<char> buffer;   // stdio buffer of f, large for the two passes
 };
 

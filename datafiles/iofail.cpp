@@ -13,8 +13,7 @@ namespace {
 
 // A file name may hold any byte but a line end; the report stays one line
 // with its control bytes and DEL written escaped, every other byte as it is.
-std::string Escaped(std::string_view name)
-{
+std::string Escaped(std::string_view name) {
     std::string out;
     for (char ch : name) {
         const unsigned char c = static_cast<unsigned char>(ch);
@@ -31,12 +30,12 @@ std::string Escaped(std::string_view name)
     return out;
 }
 
-}  // namespace
+}   // namespace
 
-[[noreturn]] void Io_failure(std::string_view operation, std::string_view file)
-{
+[[noreturn]] void Io_failure(std::string_view operation, std::string_view file) {
     int err = errno;   // read before anything below can change it
-    std::string line = "tarvelgx: cannot " + std::string(operation) + " file '" + Escaped(file) + "'";
+    std::string line =
+        "tarvelgx: cannot " + std::string(operation) + " file '" + Escaped(file) + "'";
     if (err != 0) line += std::string(": ") + std::strerror(err);
     line += '\n';
     std::fputs(line.c_str(), stderr);
@@ -44,9 +43,9 @@ std::string Escaped(std::string_view name)
     std::exit(42);
 }
 
-[[noreturn]] void Io_failure_display(std::string_view display)
-{
-    std::string line = "tarvelgx: cannot use display '" + std::string(display) + "': the connection is lost\n";
+[[noreturn]] void Io_failure_display(std::string_view display) {
+    std::string line =
+        "tarvelgx: cannot use display '" + std::string(display) + "': the connection is lost\n";
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
     std::exit(42);

@@ -18,13 +18,9 @@ namespace {
 void (*mouse_release)() = nullptr;
 }
 
-void Stop_release_mouse_with(void (*release)())
-{
-    mouse_release = release;
-}
+void Stop_release_mouse_with(void (*release)()) { mouse_release = release; }
 
-void Log_create(Logfile& log, const std::string& name)
-{
+void Log_create(Logfile& log, const std::string& name) {
     log.name = name;
     errno = 0;
     log.f = std::fopen(name.c_str(), "w");
@@ -32,8 +28,7 @@ void Log_create(Logfile& log, const std::string& name)
     Log_write(log, std::string(Version_text) + " has started ...\n");
 }
 
-void Log_write(Logfile& log, std::string_view text)
-{
+void Log_write(Logfile& log, std::string_view text) {
     errno = 0;
     if (!log.f) {
         errno = EBADF;
@@ -42,13 +37,9 @@ void Log_write(Logfile& log, std::string_view text)
     File_put(log.f, text, log.name);
 }
 
-void Log_line(Logfile& log, std::string_view text)
-{
-    Log_write(log, std::string(text) + '\n');
-}
+void Log_line(Logfile& log, std::string_view text) { Log_write(log, std::string(text) + '\n'); }
 
-void Log_close(Logfile& log)
-{
+void Log_close(Logfile& log) {
     if (!log.f) return;
     std::FILE* f = log.f;
     log.f = nullptr;
@@ -56,8 +47,7 @@ void Log_close(Logfile& log)
     if (std::fclose(f) != 0) Io_failure("close", log.name);
 }
 
-std::string Allocation_head(int Lo1, int Lo2, int Hi1, int Hi2, char Name)
-{
+std::string Allocation_head(int Lo1, int Lo2, int Hi1, int Hi2, char Name) {
     constexpr std::size_t width = 38;
     std::string head = "Allocating " + std::string(1, Name) + "[" + Integertext(Lo1) + ".." +
                        Integertext(Hi1) + "," + Integertext(Lo2) + ".." + Integertext(Hi2) + "] ";
@@ -69,16 +59,15 @@ std::string Allocation_head(int Lo1, int Lo2, int Hi1, int Hi2, char Name)
 namespace {
 
 // count extended reals, or none when the count is negative or the memory is not there.
-std::unique_ptr<long double[]> create_elements(long long count)
-{
-    if (count < 0 || std::size_t(count) > std::numeric_limits<std::size_t>::max() / sizeof(long double))
+std::unique_ptr<long double[]> create_elements(long long count) {
+    if (count < 0 ||
+        std::size_t(count) > std::numeric_limits<std::size_t>::max() / sizeof(long double))
         return nullptr;
     return std::unique_ptr<long double[]>(new (std::nothrow) long double[std::size_t(count)]);
 }
 
 template <int C>
-bool create_band(Bandmatrix<C>& m, int Hi1)
-{
+bool create_band(Bandmatrix<C>& m, int Hi1) {
     m.e.reset();
     m.hi = Hi1;
     if (Hi1 < 0) return false;
@@ -86,30 +75,33 @@ bool create_band(Bandmatrix<C>& m, int Hi1)
     return m.exists();
 }
 
-bool create_data(Datamatrix& m, int Hi1)
-{
+bool create_data(Datamatrix& m, int Hi1) {
     m.e.reset();
     m.hi = Hi1;
     m.e = create_elements(Hi1);
     return m.exists();
 }
 
-bool create_table(Tables& t, int Hi1, char Name)
-{
+bool create_table(Tables& t, int Hi1, char Name) {
     switch (Name) {
-    case 'X': case 'x': return create_data(t.X, Hi1);
-    case 'Y': case 'y': return create_data(t.Y, Hi1);
-    case 'D': case 'd': return create_data(t.D, Hi1);
-    case 'A': case 'a': return create_band(t.A, Hi1);
-    case 'R': case 'r': return create_band(t.R, Hi1);
+    case 'X':
+    case 'x': return create_data(t.X, Hi1);
+    case 'Y':
+    case 'y': return create_data(t.Y, Hi1);
+    case 'D':
+    case 'd': return create_data(t.D, Hi1);
+    case 'A':
+    case 'a': return create_band(t.A, Hi1);
+    case 'R':
+    case 'r': return create_band(t.R, Hi1);
     default: return false;
     }
 }
 
-}  // namespace
+}   // namespace
 
-void Placematrix(Logfile& log, Tables& t, bool ismice, int Lo1, int Lo2, int Hi1, int Hi2, char Name)
-{
+void Placematrix(Logfile& log, Tables& t, bool ismice, int Lo1, int Lo2, int Hi1, int Hi2,
+                 char Name) {
     Log_write(log, Allocation_head(Lo1, Lo2, Hi1, Hi2, Name));
     if (create_table(t, Hi1, Name)) {
         Log_write(log, "successful.\n");
@@ -120,8 +112,7 @@ void Placematrix(Logfile& log, Tables& t, bool ismice, int Lo1, int Lo2, int Hi1
     Stopped(t, ismice);
 }
 
-[[noreturn]] void Stopped(Tables& t, bool ismice)
-{
+[[noreturn]] void Stopped(Tables& t, bool ismice) {
     t.X.e.reset();
     t.Y.e.reset();
     t.D.e.reset();

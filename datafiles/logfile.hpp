@@ -23,7 +23,8 @@ void Log_close(Logfile& log);
 std::string Allocation_head(int Lo1, int Lo2, int Hi1, int Hi2, char Name);
 // Creates the table named by Name (X, Y, D, A or R, either case) with bound Hi1
 // and logs it; a failed creation logs, and stops the run.
-void Placematrix(Logfile& log, Tables& t, bool ismice, int Lo1, int Lo2, int Hi1, int Hi2, char Name);
+void Placematrix(Logfile& log, Tables& t, bool ismice, int Lo1, int Lo2, int Hi1, int Hi2,
+                 char Name);
 
 // The common final step: releases the tables, then the mouse when ismice and a
 // release was registered, and exits with status 0.

@@ -15,20 +15,17 @@ namespace {
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-std::string pad_left(std::string s, int width)
-{
+std::string pad_left(std::string s, int width) {
     if (width > 0 && int(s.size()) < width) s.insert(0, std::size_t(width - int(s.size())), ' ');
     return s;
 }
 
-int exponent_length(int e)
-{
+int exponent_length(int e) {
     int a = e < 0 ? -e : e;
     return a <= 99 ? 4 : a <= 999 ? 5 : 6;
 }
 
-int digits_after_point(int e, int width)
-{
+int digits_after_point(int e, int width) {
     if (width <= 0) return 15;
     int n = width - 3 - exponent_length(e);
     return n < 1 ? 1 : n;
@@ -44,8 +41,7 @@ int digits_after_point(int e, int width)
 // comparison makes it the floor. Above 9 the truncation would be 9 or more,
 // below 0 it would be 0 or less (-1 < q < 0 truncates to zero), so the clamps
 // need no rounding.
-inline long double digit_of(long double q)
-{
+inline long double digit_of(long double q) {
     if (q > 9.0L) return 9.0L;
     if (q < 0.0L) return 0.0L;
     long double d = (q + 0x1p63L) - 0x1p63L;
@@ -54,8 +50,7 @@ inline long double digit_of(long double q)
 
 // Rounding half up of the digits[0..n] taken with remainder r.
 // False when the carry passed the first digit.
-bool round_digits(long double r, long double s, int n, char* digits)
-{
+bool round_digits(long double r, long double s, int n, char* digits) {
     if (r < 5.0L * s) return true;
     for (int i = n; i >= 0; i--) {
         if (digits[i] != '9') {
@@ -70,8 +65,7 @@ bool round_digits(long double r, long double s, int n, char* digits)
 // The mantissa of the exponent form: 1 + n digits of r / s clamped to 0..9
 // into digits[0..n], then rounding half up. False when the carry passed the
 // first digit.
-bool take_digits(long double r, long double s, int n, char* digits)
-{
+bool take_digits(long double r, long double s, int n, char* digits) {
     for (int i = 0; i <= n; i++) {
         // The scale is rounded, so past the 19th digit the remainder can drop
         // just below zero; its digit is then 0, never a character before "0".
@@ -86,8 +80,7 @@ bool take_digits(long double r, long double s, int n, char* digits)
 // it (a division, a product and a difference), so two independent chains
 // side by side keep the floating-point unit busy while the other waits.
 void take_digits_pair(long double ra, long double sa, char* da_out, bool& a_ok, long double rb,
-                      long double sb, char* db_out, bool& b_ok, int n)
-{
+                      long double sb, char* db_out, bool& b_ok, int n) {
     for (int i = 0; i <= n; i++) {
         long double da = digit_of(ra / sa);
         long double db = digit_of(rb / sb);
@@ -107,8 +100,7 @@ struct Scaled {
     int e;
 };
 
-Scaled scale(long double value)
-{
+Scaled scale(long double value) {
     long double m = std::fabs(value);
     long double s = 1.0L;
     int e = 0;
@@ -133,8 +125,7 @@ Scaled scale(long double value)
 }
 
 // "e", the exponent's sign and at least two digits; the length written.
-int put_exponent(char* out, int e)
-{
+int put_exponent(char* out, int e) {
     int a = e < 0 ? -e : e;
     char rev[8];
     int k = 0;
@@ -151,8 +142,7 @@ int put_exponent(char* out, int e)
 }
 
 // A special value's text right-aligned in the width; the length written.
-int put_special(char* out, const char* text, int width)
-{
+int put_special(char* out, const char* text, int width) {
     int len = 0;
     for (int k = 4; k < width; k++) out[len++] = ' ';
     for (int k = 0; k < 4; k++) out[len++] = text[k];
@@ -160,15 +150,13 @@ int put_special(char* out, const char* text, int width)
 }
 
 // Digits of an integer accumulated into 64 bits; false on overflow.
-bool accumulate(std::uint64_t& acc, unsigned base, unsigned digit)
-{
+bool accumulate(std::uint64_t& acc, unsigned base, unsigned digit) {
     if (acc > (std::numeric_limits<std::uint64_t>::max() - digit) / base) return false;
     acc = acc * base + digit;
     return true;
 }
 
-int digit_value(char c)
-{
+int digit_value(char c) {
     if (is_digit(c)) return c - '0';
     if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
     if (c >= 'a' && c <= 'z') return c - 'a' + 10;
@@ -177,8 +165,7 @@ int digit_value(char c)
 
 // One or more digits of the base from text[i]; false when there is none or
 // the value passes 64 bits.
-bool base_digits(std::string_view text, std::size_t& i, unsigned base, std::uint64_t& acc)
-{
+bool base_digits(std::string_view text, std::size_t& i, unsigned base, std::uint64_t& acc) {
     std::size_t start = i;
     for (; i < text.size(); i++) {
         int d = digit_value(text[i]);
@@ -188,13 +175,12 @@ bool base_digits(std::string_view text, std::size_t& i, unsigned base, std::uint
     return i > start;
 }
 
-}  // namespace
+}   // namespace
 
 namespace {
 
 // Sign place, first digit, point, the digits already at out[3..n+2], exponent.
-int finish(char* out, long double value, int n, int e)
-{
+int finish(char* out, long double value, int n, int e) {
     out[0] = value < 0 ? '-' : ' ';
     out[1] = out[2];
     out[2] = '.';
@@ -203,18 +189,16 @@ int finish(char* out, long double value, int n, int e)
 
 // After every digit was 9: one more pass a power of ten higher gives 1 and
 // zeros. The digit count follows the new exponent, so the text keeps its width.
-int carried_text(char* out, long double value, Scaled sc, int width)
-{
+int carried_text(char* out, long double value, Scaled sc, int width) {
     sc.e++;
     int n = digits_after_point(sc.e, width);
     take_digits(sc.m, sc.s * 10.0L, n, out + 2);
     return finish(out, value, n, sc.e);
 }
 
-}  // namespace
+}   // namespace
 
-int Realtext_to(char* out, long double value, int width)
-{
+int Realtext_to(char* out, long double value, int width) {
     if (std::isnan(value)) return put_special(out, " NaN", width);
     if (std::isinf(value)) return put_special(out, value < 0 ? "-Inf" : " Inf", width);
     Scaled sc = scale(value);
@@ -225,8 +209,7 @@ int Realtext_to(char* out, long double value, int width)
     return finish(out, value, n, sc.e);
 }
 
-int Realtexts_to(char* out, const long double* values, int count, int width)
-{
+int Realtexts_to(char* out, const long double* values, int count, int width) {
     const int step = width + 1;
     int k = 0;
     // Two at a time where both are finite and take as many digits.
@@ -246,8 +229,10 @@ int Realtexts_to(char* out, const long double* values, int count, int width)
             } else {
                 bool a_ok, b_ok;
                 take_digits_pair(sa.m, sa.s, oa + 2, a_ok, sb.m, sb.s, ob + 2, b_ok, n);
-                if (a_ok) finish(oa, a, n, sa.e); else carried_text(oa, a, sa, width);
-                if (b_ok) finish(ob, b, n, sb.e); else carried_text(ob, b, sb, width);
+                if (a_ok) finish(oa, a, n, sa.e);
+                else carried_text(oa, a, sa, width);
+                if (b_ok) finish(ob, b, n, sb.e);
+                else carried_text(ob, b, sb, width);
             }
         }
         oa[width] = ' ';
@@ -257,27 +242,21 @@ int Realtexts_to(char* out, const long double* values, int count, int width)
     return count * step - 1;
 }
 
-std::string Realtext(long double value, int width)
-{
+std::string Realtext(long double value, int width) {
     std::string text(std::size_t(Realtext_room(width)), ' ');
     text.resize(std::size_t(Realtext_to(text.data(), value, width)));
     return text;
 }
 
-std::string Integertext(int value, int width)
-{
-    return pad_left(std::to_string(value), width);
-}
+std::string Integertext(int value, int width) { return pad_left(std::to_string(value), width); }
 
-std::string Padtext(std::string_view text, int width)
-{
+std::string Padtext(std::string_view text, int width) {
     if (width <= 0) return std::string();
     if (int(text.size()) >= width) return std::string(text.substr(0, std::size_t(width)));
     return pad_left(std::string(text), width);
 }
 
-bool Textinteger(std::string_view text, int& value)
-{
+bool Textinteger(std::string_view text, int& value) {
     std::size_t i = 0;
     while (i < text.size() && is_blank(text[i])) i++;
     bool negative = false;
@@ -308,10 +287,11 @@ bool Textinteger(std::string_view text, int& value)
     return true;
 }
 
-bool Textreal(std::string_view text, long double& value)
-{
+bool Textreal(std::string_view text, long double& value) {
     std::size_t i = 0;
-    auto skip_blanks = [&] { while (i < text.size() && is_blank(text[i])) i++; };
+    auto skip_blanks = [&] {
+        while (i < text.size() && is_blank(text[i])) i++;
+    };
     skip_blanks();
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
@@ -339,7 +319,8 @@ bool Textreal(std::string_view text, long double& value)
         bool exp_negative = false;
         if (i < text.size() && (text[i] == '+' || text[i] == '-')) exp_negative = text[i++] == '-';
         std::size_t start = i;
-        const std::int64_t limit = exp_negative ? std::int64_t(1) << 31 : (std::int64_t(1) << 31) - 1;
+        const std::int64_t limit =
+            exp_negative ? std::int64_t(1) << 31 : (std::int64_t(1) << 31) - 1;
         for (; i < text.size() && is_digit(text[i]); i++) {
             exponent = exponent * 10 + (text[i] - '0');
             if (exponent > limit) return false;

@@ -25,9 +25,9 @@ void Out_put(Outfile& out, const std::string& text) { File_put(out.f, text, out.
 
 // The coefficient table's columns; the last row leaves the cells from Xmax to
 // D blank and gives the values at X[N] under Y(Xmin) and on.
-constexpr const char* Coef_heads[] = {"  Xmin", "  Xmax", "  A", "  B", "  C", "  D", "  Y(Xmin)",
-                                      "  Der1(Xmin)", "  Der2(Xmin)", "  Der3(Xmin)", "  Int(Xmin)",
-                                      "  Err(Xmin)"};
+constexpr const char* Coef_heads[] = {"  Xmin",       "  Xmax",       "  A",         "  B",
+                                      "  C",          "  D",          "  Y(Xmin)",   "  Der1(Xmin)",
+                                      "  Der2(Xmin)", "  Der3(Xmin)", "  Int(Xmin)", "  Err(Xmin)"};
 constexpr int Values_column = 6;
 static_assert(std::string_view(Coef_heads[Values_column]) == "  Y(Xmin)");
 
@@ -36,7 +36,7 @@ int Put_reals(char* out, int P, std::initializer_list<long double> values) {
     return Realtexts_to(out, values.begin(), int(values.size()), P);
 }
 
-}  // namespace
+}   // namespace
 
 void Out_text(Outfile& out, const char* text, std::size_t size) {
     File_put(out.f, std::string_view(text, size), out.name);
@@ -50,8 +50,9 @@ int Curve_row_text(char* out, int P, long double z, const Splinevalues& v) {
 
 int Coef_row_text(char* out, int P, long double x1, long double x2, const Interval_analysis& a,
                   const Splinevalues& at_x1, long double err) {
-    int len = Put_reals(out, P, {x1, x2, a.A3, a.A2, a.A1, a.A0, at_x1.y, at_x1.d1, at_x1.d2,
-                                 at_x1.d3, at_x1.integral, err});
+    int len = Put_reals(out, P,
+                        {x1, x2, a.A3, a.A2, a.A1, a.A0, at_x1.y, at_x1.d1, at_x1.d2, at_x1.d3,
+                         at_x1.integral, err});
     out[len++] = '\n';
     return len;
 }
@@ -103,8 +104,8 @@ void Out_point_line(Outfile& out, int P, const Marker& m) {
 
 void Out_last_row_and_close(Outfile& out, int P, long double xn, const Splinevalues& at_xn) {
     std::string values(Row_room, ' ');
-    values.resize(std::size_t(Put_reals(values.data(), P, {at_xn.y, at_xn.d1, at_xn.d2, at_xn.d3,
-                                                           at_xn.integral})));
+    values.resize(std::size_t(
+        Put_reals(values.data(), P, {at_xn.y, at_xn.d1, at_xn.d2, at_xn.d3, at_xn.integral})));
     // Xmin's value, then its separating blank and the blank cells up to the values.
     const int blanks = 1 + (Values_column - 1) * (P + 1);
     std::string line = Realtext(xn, P) + Padtext(" ", blanks) + values;

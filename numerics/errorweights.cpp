@@ -37,8 +37,8 @@ long double Slope_pass(Tables& t, int Half, bool write) {
     long double T = 0, root = 0;
     int last_lo = 0, last_hi = 0;
     for (int I = 1; I <= N; I++) {
-        int lo = Half >= I ? 1 : I - Half;       // no I - Half underflow
-        int hi = Half > N - I ? N : I + Half;    // no I + Half overflow
+        int lo = Half >= I ? 1 : I - Half;      // no I - Half underflow
+        int hi = Half > N - I ? N : I + Half;   // no I + Half overflow
         if (lo != last_lo || hi != last_hi) {
             root = std::sqrt(std::fabs(Window_slope(t, lo, hi)));
             last_lo = lo;
@@ -50,7 +50,7 @@ long double Slope_pass(Tables& t, int Half, bool write) {
     return T;
 }
 
-}  // namespace
+}   // namespace
 
 void Error_floor(Tables& t, int Id, long double& Yi, long double& Ya) {
     Yi = t.Y[1];
@@ -61,10 +61,8 @@ void Error_floor(Tables& t, int Id, long double& Yi, long double& Ya) {
     }
     const long double floor = (Ya - Yi) / 1000000.0L;
     for (int i = 1; i <= t.N; i++) {
-        if (t.D[i] < 0)
-            t.D[i] = floor;
-        else if (Id > 0)
-            t.D[i] = t.D[i] * floor;
+        if (t.D[i] < 0) t.D[i] = floor;
+        else if (Id > 0) t.D[i] = t.D[i] * floor;
     }
 }
 

@@ -18,10 +18,8 @@ int Find_interval(const Datamatrix& X, int N, long double At) {
     int lo = 1, hi = N - 1;
     while (lo < hi) {
         int mid = lo + (hi - lo) / 2;
-        if (X[mid + 1] > At)
-            hi = mid;
-        else
-            lo = mid + 1;
+        if (X[mid + 1] > At) hi = mid;
+        else lo = mid + 1;
     }
     return lo;
 }
@@ -40,7 +38,7 @@ long double Value_in_piece(const Tables& t, int i, long double At, Splinevalues&
     return y;
 }
 
-}  // namespace
+}   // namespace
 
 long double Value(const Tables& t, long double At, Splinevalues& Result) {
     const Datamatrix& X = t.X;
@@ -82,8 +80,7 @@ void Parabola(long double Qa, long double Qb, long double Qc, int& Count, long d
     long double disc = Qb * Qb - (4.0L * Qa) * Qc;
     // A discriminant that is negative only by rounding counts as a double root.
     if (disc < 0) {
-        if (std::fabs(((0.25L * disc) / Qa) / Qc) < 1e-12L)
-            disc = 0;
+        if (std::fabs(((0.25L * disc) / Qa) / Qc) < 1e-12L) disc = 0;
         else {
             Count = 0;
             return;
@@ -99,6 +96,6 @@ void Parabola(long double Qa, long double Qb, long double Qc, int& Count, long d
         X2 = m + s;
         Count = 2;
     } else {
-        Count = 0;  // a discriminant that is not a number: no real root
+        Count = 0;   // a discriminant that is not a number: no real root
     }
 }

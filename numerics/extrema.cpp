@@ -17,7 +17,7 @@ void Add(Interval_analysis& out, Point_kind kind, long double x) {
     out.points[out.count++] = Marker{kind, x};
 }
 
-}  // namespace
+}   // namespace
 
 void Analyse_interval(const Tables& t, int I, Interval_analysis& out) {
     const long double x0 = t.X[I];

@@ -36,13 +36,13 @@ namespace {
 // The seven work columns of R by name.
 struct Work {
     Workmatrix& R;
-    long double& r(int i) { return R(i, 0); }   // set-up, reciprocal pivots, then w
-    long double& r1(int i) { return R(i, 1); }  // first sub-band factor
-    long double& r2(int i) { return R(i, 2); }  // second sub-band factor
-    long double& t(int i) { return R(i, 3); }   // diagonal of the interval part
-    long double& t1(int i) { return R(i, 4); }  // off-diagonal of the interval part
-    long double& u(int i) { return R(i, 5); }   // solution of the banded system
-    long double& v(int i) { return R(i, 6); }   // D^2 times the slope jump of u
+    long double& r(int i) { return R(i, 0); }    // set-up, reciprocal pivots, then w
+    long double& r1(int i) { return R(i, 1); }   // first sub-band factor
+    long double& r2(int i) { return R(i, 2); }   // second sub-band factor
+    long double& t(int i) { return R(i, 3); }    // diagonal of the interval part
+    long double& t1(int i) { return R(i, 4); }   // off-diagonal of the interval part
+    long double& u(int i) { return R(i, 5); }    // solution of the banded system
+    long double& v(int i) { return R(i, 6); }    // D^2 times the slope jump of u
 };
 
 // Columns of A: during the fit rows 2 .. Nm hold the right-hand side and the bands.
@@ -69,8 +69,8 @@ void Clear_ends(int N, Coefmatrix& A, Workmatrix& R) {
 
 // Right-hand side, the interval part of the matrix and the three bands of the
 // error part, for the inner knots 2 .. Nm.
-void Set_up(const Datamatrix& X, const Datamatrix& Y, const Datamatrix& D, Coefmatrix& A,
-            Work w, int Nm) {
+void Set_up(const Datamatrix& X, const Datamatrix& Y, const Datamatrix& D, Coefmatrix& A, Work w,
+            int Nm) {
     for (int i = 2; i <= Nm; i++) {
         long double hl = Delta(X, i - 1), h = Delta(X, i);
         A(i, Rhs) = (Y[i + 1] - Y[i]) / h - (Y[i] - Y[i - 1]) / hl;
@@ -122,8 +122,8 @@ void Back_substitution(Work w, int Nm) {
 }
 
 struct Sweep_sums {
-    long double e;  // sum of v times the slope jumps of u
-    long double q;  // sum of w^2 times the reciprocal pivots
+    long double e;   // sum of v times the slope jumps of u
+    long double q;   // sum of w^2 times the reciprocal pivots
 };
 
 // The slope sweep (v from the slope jumps of u) and the correction sweep in
@@ -155,8 +155,8 @@ Sweep_sums Slope_and_correction(int N, const Datamatrix& X, const Datamatrix& D,
 
 // Run on every exit, whatever the code: per-knot cubics from p, u and v, then
 // the integral.
-void Ssphelp(int N, const Datamatrix& X, const Datamatrix& Y, long double p, Coefmatrix& A,
-             Work w, int Nm) {
+void Ssphelp(int N, const Datamatrix& X, const Datamatrix& Y, long double p, Coefmatrix& A, Work w,
+             int Nm) {
     A(N, Ca) = Y[N] - p * w.v(N);
     A(N, Cc) = 0;
     for (int i = Nm; i >= 1; i--) {
@@ -182,7 +182,7 @@ bool Tables_fit(int N, const Datamatrix& X, const Datamatrix& Y, const Datamatri
            Y.hi >= N && D.hi >= N && A.hi >= N && R.hi >= N;
 }
 
-}  // namespace
+}   // namespace
 
 void Smooth_spline(int N, int MaxIter, int& Code, const Datamatrix& X, const Datamatrix& Y,
                    const Datamatrix& D, Coefmatrix& A, Workmatrix& R, int Nm) {

@@ -11,8 +11,8 @@ static_assert(sizeof(long double) >= 10 && LDBL_MANT_DIG == 64,
 
 // Extended reals indexed [1..hi, 1..1]; entry i is written X[i].
 struct Datamatrix {
-    int hi = 0;                              // upper bound of the first index
-    std::unique_ptr<long double[]> e;        // e[0] is entry 1
+    int hi = 0;                         // upper bound of the first index
+    std::unique_ptr<long double[]> e;   // e[0] is entry 1
     long double& operator[](int i) { return e[i - 1]; }
     const long double& operator[](int i) const { return e[i - 1]; }
     bool exists() const { return e != nullptr; }

@@ -38,7 +38,8 @@ void Save_strip_and_draw(Run& r) {
 void Restore_strip(const Run& r) {
     const Screen& sc = r.sc;
     int64_t left = int64_t(sc.Xri) - sc.Wxplm1 / 2;
-    GrBitBlt(GrScreenContext(), Strip_col(left), sc.Ymin, sc.Bitmapa, 0, 0, sc.Wxplm1 + 1, sc.Yami, GrWRITE);
+    GrBitBlt(GrScreenContext(), Strip_col(left), sc.Ymin, sc.Bitmapa, 0, 0, sc.Wxplm1 + 1, sc.Yami,
+             GrWRITE);
 }
 
 void Draw_cut(std::string text, int x, int y, const GrTextOption& o) {
@@ -46,7 +47,7 @@ void Draw_cut(std::string text, int x, int y, const GrTextOption& o) {
     GrDrawString(text.c_str(), int(text.size()), x, y, &o);
 }
 
-}  // namespace
+}   // namespace
 
 void Draw_cursor_line(Run& r) {
     r.sc.Xri = Data_to_col(r.sc, r.v, r.v.Xr);

@@ -21,14 +21,15 @@ std::string Ask_for_data_file() {
 
 [[noreturn]] void Unreadable_data_file(Run& r, const std::string& name) {
     const std::string line1 = Cut255("Input file (" + name + ") cannot be read!");
-    const std::string line2 = "Check the configuration file and/or the first command line parameter!";
+    const std::string line2 =
+        "Check the configuration file and/or the first command line parameter!";
     dwgmsg(("Stopped with error!||" + line1 + "|" + line2).c_str());
     Log_line(r.log, line1);
     Log_line(r.log, line2);
     Stopped(r.t, false);
 }
 
-}  // namespace
+}   // namespace
 
 void Choose_data_file(Run& r) {
     std::string name = Cut255(r.prm.p[1]);

@@ -59,7 +59,7 @@ void List_driver(Logfile& log, const Driver_entry& d) {
     if (!line.empty()) Log_line(log, line);
 }
 
-}  // namespace
+}   // namespace
 
 std::string Mode_cell(const GrVideoMode& m) {
     std::string cell = Integertext(m.bpp, 3) + " " + Integertext(m.width, 5) + "x" +

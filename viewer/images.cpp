@@ -43,7 +43,7 @@ void Show_status(const Run& r, const char* text) {
                  &r.sc.Gtoimg);
 }
 
-}  // namespace
+}   // namespace
 
 void Save_image(Run& r) {
     const Screen& sc = r.sc;

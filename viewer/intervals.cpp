@@ -48,7 +48,8 @@ struct Interval_block {
 
 // Room for one more line of text (within what the block reserved).
 char* Room(Interval_block& b) {
-    if (b.text.size() < std::size_t(b.used + Row_room)) b.text.resize(std::size_t(b.used + Row_room));
+    if (b.text.size() < std::size_t(b.used + Row_room))
+        b.text.resize(std::size_t(b.used + Row_room));
     return b.text.data() + b.used;
 }
 
@@ -105,7 +106,7 @@ void Use_block(Run& r, bool tf, const Interval_block& b, bool& keep) {
     }
 }
 
-}  // namespace
+}   // namespace
 
 void Draw_intervals(Run& r, bool tf) {
     if (!tf && !r.s.Dra) return;   // nothing to write and nothing to draw

@@ -13,13 +13,12 @@ struct Key_label {
 };
 
 inline constexpr Key_label Key_line[] = {
-    {"left", Key_left}, {"right", Key_right}, {"up", Key_up}, {"down", Key_down},
-    {"F1", Key_f1},     {"F2", Key_f2},       {"F3", Key_f3}, {"F4", Key_f4},
-    {"`", '`'},         {"1", '1'},           {"2", '2'},     {"3", '3'},
-    {"4", '4'},         {"5", '5'},           {"6", '6'},     {"7", '7'},
-    {"8", '8'},         {"9", '9'},           {"0", '0'},     {"-", '-'},
-    {"b", 'b'},         {"B", 'B'},           {"x", 'x'},     {"X", 'X'},
-    {"y", 'y'},         {"Y", 'Y'},           {"q", 'Q'},
+    {"left", Key_left}, {"right", Key_right}, {"up", Key_up}, {"down", Key_down}, {"F1", Key_f1},
+    {"F2", Key_f2},     {"F3", Key_f3},       {"F4", Key_f4}, {"`", '`'},         {"1", '1'},
+    {"2", '2'},         {"3", '3'},           {"4", '4'},     {"5", '5'},         {"6", '6'},
+    {"7", '7'},         {"8", '8'},           {"9", '9'},     {"0", '0'},         {"-", '-'},
+    {"b", 'b'},         {"B", 'B'},           {"x", 'x'},     {"X", 'X'},         {"y", 'y'},
+    {"Y", 'Y'},         {"q", 'Q'},
 };
 
 // Labels are numbered 1 .. Key_label_count, as their click ranges Lc are.

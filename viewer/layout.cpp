@@ -145,7 +145,7 @@ void Set_geometry(Screen& sc, const Settings& s) {
     sc.Yim1 = sc.Ymin - 1;
 }
 
-}  // namespace
+}   // namespace
 
 void Screen_layout(Run& r) {
     Screen& sc = r.sc;
@@ -176,7 +176,7 @@ int Clamp_pixel(long double v) {
     return int(Rounded(Truncated(v)));
 }
 
-}  // namespace
+}   // namespace
 
 int Pixel_round(long double v) {
     // Half away from zero: v + 0.5 (or v - 0.5) truncated toward zero.

@@ -16,9 +16,10 @@ namespace {
 
 // Every key the loop carries out; any other code restarts the wait.
 constexpr int Accepted_keys[] = {
-    Key_left, Key_right, Key_up, Key_down, 'x', 'X', 'y', 'Y', 'b', Key_ctrl_up, 'B',
-    Key_ctrl_down, Key_f1, Key_ctrl_left, Key_f2, Key_ctrl_right, Key_f3, Key_f4,
-    '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '`', '-', 'q', 'Q',
+    Key_left, Key_right,   Key_up, Key_down,      'x',    'X',           'y',    'Y',
+    'b',      Key_ctrl_up, 'B',    Key_ctrl_down, Key_f1, Key_ctrl_left, Key_f2, Key_ctrl_right,
+    Key_f3,   Key_f4,      '0',    '1',           '2',    '3',           '4',    '5',
+    '6',      '7',         '8',    '9',           '`',    '-',           'q',    'Q',
 };
 
 constexpr int Mouse_mask = Gr_m_motion | Gr_m_left_down | Gr_m_left_up | Gr_m_right_down |
@@ -101,7 +102,7 @@ void Clear_before_next_pass(const Run& r) {
     Clear_graph_box(r);
 }
 
-}  // namespace
+}   // namespace
 
 bool Is_accepted_key(int key) {
     return std::find(std::begin(Accepted_keys), std::end(Accepted_keys), key) !=

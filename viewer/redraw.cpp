@@ -66,13 +66,12 @@ void Draw_points(const Run& r) {
         }
     };
     const int n = r.t.N;
-    Blocks_ahead<Centres>(
-        (n + Block_points - 1) / Block_points, Ahead_workers(),
-        [&](int block, Centres& c) {
-            const int first = 1 + block * Block_points;
-            Find_centres(r, first, std::min(n, first + Block_points - 1), c);
-        },
-        draw);
+    Blocks_ahead<Centres>((n + Block_points - 1) / Block_points, Ahead_workers(),
+                          [&](int block, Centres& c) {
+                              const int first = 1 + block * Block_points;
+                              Find_centres(r, first, std::min(n, first + Block_points - 1), c);
+                          },
+                          draw);
 }
 
 // The step to the next sample: Dif where the curve is flat on the screen,
@@ -83,7 +82,7 @@ long double Curve_step(const View& v, long double slope) {
     return std::isfinite(step) && step > 0 ? step : v.Dif;
 }
 
-}  // namespace
+}   // namespace
 
 // Widened by a tenth of the view on each side, the fine range keeps every
 // segment that reaches into the graph box (and a wide line's end caps) fine;
@@ -111,8 +110,12 @@ namespace {
 // where most samples lie off the screen.
 bool Off_box(const Screen& sc, int x1, int y1, int x2, int y2) {
     const long long w = sc.Glolin.width + 1LL;
-    auto before = [w](long long a, long long b, long long edge) { return a < edge - w && b < edge - w; };
-    auto after = [w](long long a, long long b, long long edge) { return a > edge + w && b > edge + w; };
+    auto before = [w](long long a, long long b, long long edge) {
+        return a < edge - w && b < edge - w;
+    };
+    auto after = [w](long long a, long long b, long long edge) {
+        return a > edge + w && b > edge + w;
+    };
     return before(x1, x2, sc.Xmin) || after(x1, x2, sc.Xmax) || before(y1, y2, sc.Ymin) ||
            after(y1, y2, sc.Ymax);
 }
@@ -167,15 +170,15 @@ void Status_line(Run& r) {
     const Tables& t = r.t;
     Screen& sc = r.sc;
     long double yz = Deviation_sum(r) / t.N;
-    std::string text = "base error=" + Shortnumber(t.D[1], 5) +
-                       "; average deviation=" + Shortnumber(yz, 5);
+    std::string text =
+        "base error=" + Shortnumber(t.D[1], 5) + "; average deviation=" + Shortnumber(yz, 5);
     int len = int(text.size());
     sc.Bw = GrStringWidth(text.c_str(), len, &sc.Gtotxt);
     GrSetClipBox(sc.Xmin - 1, sc.Ymin - 1, sc.Xmax + 1, GrMaxY());
     GrDrawString(text.c_str(), len, sc.Xmin - 1, sc.Ymhei - 2, &sc.Gtotxt);
 }
 
-}  // namespace
+}   // namespace
 
 void Refit(Run& r) {
     int code = 0;

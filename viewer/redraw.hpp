@@ -22,8 +22,8 @@ void Refit(Run& r);
 constexpr long Sample_budget = 2000000;
 
 struct Curve_steps {
-    long double lo, hi;               // the visible x range, widened
-    long double least_in, least_out;  // least steps inside and outside it past the budget
+    long double lo, hi;                // the visible x range, widened
+    long double least_in, least_out;   // least steps inside and outside it past the budget
 };
 
 Curve_steps Curve_steps_for(const View& v, long double x1, long double xn);

@@ -61,7 +61,7 @@ std::string Positional(std::string mant, int exp, int digits) {
     return t;
 }
 
-}  // namespace
+}   // namespace
 
 std::string Shortnumber(long double number, int digits) {
     std::string t = Strupcase(Realtext(number, digits + 6));

@@ -65,7 +65,7 @@ void Set_errors(Run& r) {
     if (r.s.Ratio_window > 0) Local_slope_errors(r.t, r.s.Ratio_window);
 }
 
-}  // namespace
+}   // namespace
 
 void Main_program(Run& r) {
     Log_create(r.log, Read_log_name());
@@ -77,8 +77,7 @@ void Main_program(Run& r) {
     if (!chart) Choose_data_file(r);
     Set_graphics_mode(r);
     Set_palette(r.s.Ibit, r.Col256);
-    if (Colour_chart_due(r.s))
-        Colour_chart(r.Col256, r.s.Ibit, r.s.Iwp);
+    if (Colour_chart_due(r.s)) Colour_chart(r.Col256, r.s.Ibit, r.s.Iwp);
     Read_max_iteration(r.s);
     GrSetWindowTitle(Version_text);
     Read_digits_and_step(r.s);

@@ -24,8 +24,8 @@ struct View {
     // inverse Hrrp, each end moving out by Hrrm times the extent. All 0 (no
     // zoom) until View_zoom_factors.
     long double Hrsm = 0, Hrrp = 0, Hrrm = 0;
-    int Nm = 0;                           // N - 1
-    bool Tf = false;                      // the output file is due
+    int Nm = 0;        // N - 1
+    bool Tf = false;   // the output file is due
 };
 
 struct Clickrange {
@@ -36,24 +36,24 @@ struct Clickrange {
 // The graph box runs from (Xmin, Ymin) to (Xmax, Ymax); the frame lies one
 // pixel outside it.
 struct Screen {
-    int Hei = 0;                      // text line height (the key font's "A")
-    int Xmin = 0, Xmax = 0;           // first and last column of the graph box
-    int Ymin = 0, Ymax = 0;           // top and bottom row of the graph box
-    int Xim1 = 0, Yim1 = 0;           // Xmin - 1, Ymin - 1: the frame's left and top
-    int Xap1 = 0;                     // Xmax + 1: the frame's right
-    int Yam1 = 0;                     // Ymax - 1: the box's last row but one
-    int Xami = 0, Yami = 0;           // Xmax - Xmin, Ymax - Ymin: the box's extents
-    int Ymhei = 0;                    // GrMaxY - Hei: the status line's bottom row
-    int Wxplm1 = 0;                   // WidthXplace - 1: cursor line width less one
+    int Hei = 0;                          // text line height (the key font's "A")
+    int Xmin = 0, Xmax = 0;               // first and last column of the graph box
+    int Ymin = 0, Ymax = 0;               // top and bottom row of the graph box
+    int Xim1 = 0, Yim1 = 0;               // Xmin - 1, Ymin - 1: the frame's left and top
+    int Xap1 = 0;                         // Xmax + 1: the frame's right
+    int Yam1 = 0;                         // Ymax - 1: the box's last row but one
+    int Xami = 0, Yami = 0;               // Xmax - Xmin, Ymax - Ymin: the box's extents
+    int Ymhei = 0;                        // GrMaxY - Hei: the status line's bottom row
+    int Wxplm1 = 0;                       // WidthXplace - 1: cursor line width less one
     Clickrange Lc[Key_label_count + 1];   // 1..Key_label_count: the key labels' columns
     // Text: status line, key labels, cursor read-out, image status, pointer read-out.
     GrTextOption Gtotxt, Gtokey, Gtoxpl, Gtoimg, Gtopos;
     // Lines: curve, extremum, inflection, cursor.
     GrLineOption Glolin, Glomia, Gloinf, Gloxpl;
-    GrContext* Bitmapa = nullptr;     // the strip of graph under the cursor line
-    GrContext* Bitmapb = nullptr;     // the framed graph and status line an image saves
-    int Xri = 0;                      // pixel column of the cursor line
-    int Bw = 0;                       // pixel width of the status text
+    GrContext* Bitmapa = nullptr;   // the strip of graph under the cursor line
+    GrContext* Bitmapb = nullptr;   // the framed graph and status line an image saves
+    int Xri = 0;                    // pixel column of the cursor line
+    int Bw = 0;                     // pixel width of the status text
 };
 
 // The keys that scale the errors: "0" to "9", the backquote and "-".
@@ -75,11 +75,11 @@ struct Drawn_marker {
 // passes, which draw the same markers and show the same deviation. Each part
 // names the refit it belongs to; -1 is none.
 struct Fit_cache {
-    long refits = 0;                     // refits so far
+    long refits = 0;   // refits so far
     long markers_of = -1;
     std::vector<Drawn_marker> markers;   // of every interval, in drawing order
     long deviation_of = -1;
-    long double deviation_sum = 0;       // sum of |Y[i] - y(X[i])|
+    long double deviation_sum = 0;   // sum of |Y[i] - y(X[i])|
 };
 
 struct Run {
@@ -94,7 +94,7 @@ struct Run {
     Calcfile cal;
     int32_t Col256[256] = {};
     bool Ismice = false;
-    int Ci = 0;          // key being handled
+    int Ci = 0;   // key being handled
     int Jmptimes = 1;
     int last_smoothing = 0;   // last of "0".."9", "`" carried out; 0 before any
     Splinevalues Dv;

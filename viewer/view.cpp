@@ -60,16 +60,14 @@ void Zoom_out_y(View& v) { Zoom(v.Yi, v.Ya, v.Yd, -(v.Hrrm * v.Yd), v.Hrrp); }
 // A step of 0.5 or more would shrink the extent to zero or below (and the
 // zoom out would multiply by an infinite or negative factor): such zooms are
 // refused, while the pans still work.
-bool Zoom_usable(const View& v) {
-    return v.Hrsm > 0 && std::isfinite(v.Hrrp) && v.Hrrp > 0;
-}
+bool Zoom_usable(const View& v) { return v.Hrsm > 0 && std::isfinite(v.Hrrp) && v.Hrrp > 0; }
 
 void Pan(long double& lo, long double& hi, long double step) {
     lo = lo + step;
     hi = hi + step;
 }
 
-}  // namespace
+}   // namespace
 
 bool Pan_or_zoom(View& v, const Settings& s, int key) {
     const bool zoom = Zoom_usable(v);
@@ -78,17 +76,31 @@ bool Pan_or_zoom(View& v, const Settings& s, int key) {
     case Key_right: Pan(v.Xi, v.Xa, -(s.Sizstp * v.Xd)); break;
     case Key_up: Pan(v.Yi, v.Ya, -(s.Sizstp * v.Yd)); break;
     case Key_down: Pan(v.Yi, v.Ya, s.Sizstp * v.Yd); break;
-    case 'x': if (zoom) Zoom_in_x(v, s); break;
-    case 'X': if (zoom) Zoom_out_x(v); break;
-    case 'y': if (zoom) Zoom_in_y(v, s); break;
-    case 'Y': if (zoom) Zoom_out_y(v); break;
+    case 'x':
+        if (zoom) Zoom_in_x(v, s);
+        break;
+    case 'X':
+        if (zoom) Zoom_out_x(v);
+        break;
+    case 'y':
+        if (zoom) Zoom_in_y(v, s);
+        break;
+    case 'Y':
+        if (zoom) Zoom_out_y(v);
+        break;
     case 'b':
     case Key_ctrl_up:
-        if (zoom) { Zoom_in_x(v, s); Zoom_in_y(v, s); }
+        if (zoom) {
+            Zoom_in_x(v, s);
+            Zoom_in_y(v, s);
+        }
         break;
     case 'B':
     case Key_ctrl_down:
-        if (zoom) { Zoom_out_x(v); Zoom_out_y(v); }
+        if (zoom) {
+            Zoom_out_x(v);
+            Zoom_out_y(v);
+        }
         break;
     default: return false;
     }

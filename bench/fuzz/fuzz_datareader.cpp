@@ -26,8 +26,7 @@ struct Reference {
     std::vector<Point> points;
 };
 
-std::vector<std::string> Split(const std::string& text, bool (*sep)(unsigned char))
-{
+std::vector<std::string> Split(const std::string& text, bool (*sep)(unsigned char)) {
     std::vector<std::string> out{std::string()};
     for (char c : text) {
         if (sep(static_cast<unsigned char>(c))) out.emplace_back();
@@ -40,8 +39,7 @@ bool Is_line_end(unsigned char c) { return c == '\n'; }
 bool Is_blank(unsigned char c) { return c <= 0x20; }
 
 // The file as lines, each line as tokens of which 30 bytes count.
-Reference Read_plainly(const std::string& file, int skip, int Ix, int Iy, int Id, long double Da)
-{
+Reference Read_plainly(const std::string& file, int skip, int Ix, int Iy, int Id, long double Da) {
     Reference ref;
     std::vector<std::string> lines = Split(file, Is_line_end);
     const int K = std::max({Ix, Iy, Id});
@@ -56,8 +54,14 @@ Reference Read_plainly(const std::string& file, int skip, int Ix, int Iy, int Id
         for (int L = 1; L <= K && L <= int(tokens.size()); L++) {
             long double v;
             if (!Textreal(tokens[std::size_t(L - 1)], v)) continue;
-            if (L == Ix) { x = v; gx = true; }
-            if (L == Iy) { y = v; gy = true; }
+            if (L == Ix) {
+                x = v;
+                gx = true;
+            }
+            if (L == Iy) {
+                y = v;
+                gy = true;
+            }
             if (L == Id) d = v;
         }
         if (gx && gy) ref.points.emplace_back(x, y, d);
@@ -65,8 +69,7 @@ Reference Read_plainly(const std::string& file, int skip, int Ix, int Iy, int Id
     return ref;
 }
 
-const std::string& File_name()
-{
+const std::string& File_name() {
     static std::string name = [] {
         char dir[] = "work_XXXXXX";
         if (!mkdtemp(dir)) std::abort();
@@ -75,8 +78,7 @@ const std::string& File_name()
     return name;
 }
 
-std::vector<Point> Points(const Tables& t)
-{
+std::vector<Point> Points(const Tables& t) {
     std::vector<Point> p;
     for (int i = 1; i <= t.N; i++) p.emplace_back(t.X[i], t.Y[i], t.D[i]);
     return p;
@@ -85,10 +87,9 @@ std::vector<Point> Points(const Tables& t)
 // Bit-exact order for the comparison: the values are never NaN here.
 void Sort_by_all(std::vector<Point>& p) { std::sort(p.begin(), p.end()); }
 
-}  // namespace
+}   // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 4) return 0;
     const int skip = int(data[0] % 5) - 1;   // -1 .. 3
     const int Ix = int(data[1] % 5) - 1, Iy = int(data[2] % 5) - 1, Id = int(data[3] % 5) - 1;

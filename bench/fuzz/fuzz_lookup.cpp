@@ -12,8 +12,7 @@
 
 namespace {
 
-std::string Work_dir()
-{
+std::string Work_dir() {
     static std::string dir = [] {
         char made[] = "work_XXXXXX";
         if (!mkdtemp(made) || chdir(made) != 0) std::abort();
@@ -29,8 +28,7 @@ std::string Work_dir()
 
 bool Is_blank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-void Check_value(const std::string& value, const std::string& cfg)
-{
+void Check_value(const std::string& value, const std::string& cfg) {
     if (value.size() > 255) std::abort();
     if (value.empty()) return;
     if (Is_blank(value.front()) || Is_blank(value.back())) std::abort();
@@ -38,10 +36,9 @@ void Check_value(const std::string& value, const std::string& cfg)
     if (cfg.find(value) == std::string::npos) std::abort();
 }
 
-}  // namespace
+}   // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Work_dir();
     const std::string cfg(reinterpret_cast<const char*>(data), size);
     std::FILE* f = std::fopen("tarvel.cfg", "wb");
@@ -49,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fwrite(cfg.data(), 1, cfg.size(), f);
     if (std::fclose(f) != 0) std::abort();
 
-    static const char* const keys[] = {"ColumnX", "OutputFileName", "GraphGRXDriver", "A", "=", "Column X",
-                                       "[Tarvel]", ""};
+    static const char* const keys[] = {"ColumnX", "OutputFileName", "GraphGRXDriver", "A",
+                                       "=",       "Column X",       "[Tarvel]",       ""};
     for (const char* key : keys) {
         std::string v = Gettarvelenv("Tarvel", key);
         Check_value(v, cfg);

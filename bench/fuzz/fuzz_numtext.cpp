@@ -16,21 +16,18 @@
 namespace {
 
 // Relative tolerance of a read-back with d significant digits written.
-long double Tolerance(int digits)
-{
+long double Tolerance(int digits) {
     if (digits > 15) digits = 15;   // later digits of the long forms are not exact
     return 2.0L * std::pow(10.0L, (long double)(1 - digits));
 }
 
-bool Close(long double a, long double b, int digits)
-{
+bool Close(long double a, long double b, int digits) {
     // Subnormal values carry fewer digits than were written.
     if (std::fabs(a) < 1e-4900L) return std::fabs(a - b) < 1e-4900L;
     return std::fabs(a - b) <= Tolerance(digits) * std::fabs(a);
 }
 
-void Check_real(long double x)
-{
+void Check_real(long double x) {
     if (!std::isfinite(x)) {
         if (Realtext(x, 13).size() != 13) std::abort();
         return;
@@ -52,8 +49,7 @@ void Check_real(long double x)
     }
 }
 
-void Check_integer(int v, std::string_view tail)
-{
+void Check_integer(int v, std::string_view tail) {
     int back = 0;
     std::string text = Integertext(v);
     if (!Textinteger(text, back) || back != v) std::abort();
@@ -64,10 +60,9 @@ void Check_integer(int v, std::string_view tail)
     if (int(padded.size()) != w) std::abort();
 }
 
-}  // namespace
+}   // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     int i = 0;
     if (Textinteger(text, i)) Check_integer(i, text);

@@ -75,11 +75,16 @@ bool dlg_connect(Dlg_session& s) {
     Screen* scr = DefaultScreenOfDisplay(s.dpy);
     Arg args[5];
     int n = 0;
-    XtSetArg(args[n], XmNx, WidthOfScreen(scr) / 2); n++;
-    XtSetArg(args[n], XmNy, HeightOfScreen(scr) / 2); n++;
-    XtSetArg(args[n], XmNwidth, 1); n++;
-    XtSetArg(args[n], XmNheight, 1); n++;
-    XtSetArg(args[n], XmNmappedWhenManaged, False); n++;
+    XtSetArg(args[n], XmNx, WidthOfScreen(scr) / 2);
+    n++;
+    XtSetArg(args[n], XmNy, HeightOfScreen(scr) / 2);
+    n++;
+    XtSetArg(args[n], XmNwidth, 1);
+    n++;
+    XtSetArg(args[n], XmNheight, 1);
+    n++;
+    XtSetArg(args[n], XmNmappedWhenManaged, False);
+    n++;
     s.shell = XtAppCreateShell("tarvelgx", "Tarvelgx", applicationShellWidgetClass, s.dpy, args, n);
     XtRealizeWidget(s.shell);
     return true;
@@ -164,13 +169,18 @@ Widget dlg_file_box(const Dlg_session& s, const char* label, const char* deflt, 
     char cwd[4096];
     std::string dir = getcwd(cwd, sizeof cwd) ? cwd : ".";
     XmString xdir = XmStringCreateLocalized(const_cast<char*>(dir.c_str()));
-    XmString xmask = XmStringCreateLocalized(const_cast<char*>(dlg_user_mask && mask && *mask ? mask : "*"));
+    XmString xmask =
+        XmStringCreateLocalized(const_cast<char*>(dlg_user_mask && mask && *mask ? mask : "*"));
     Arg args[5];
     int n = 0;
-    XtSetArg(args[n], XmNwidth, 460); n++;   // room for long paths in the lists
-    XtSetArg(args[n], XmNdirectory, xdir); n++;
-    XtSetArg(args[n], XmNpattern, xmask); n++;
-    XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
+    XtSetArg(args[n], XmNwidth, 460);
+    n++;   // room for long paths in the lists
+    XtSetArg(args[n], XmNdirectory, xdir);
+    n++;
+    XtSetArg(args[n], XmNpattern, xmask);
+    n++;
+    XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL);
+    n++;
     Widget fsb = XmCreateFileSelectionDialog(s.shell, const_cast<char*>("file_choice"), args, n);
     XmStringFree(xdir);
     XmStringFree(xmask);
@@ -198,7 +208,7 @@ XmString dlg_message_string(const char* text) {
     return all;
 }
 
-}  // namespace
+}   // namespace
 
 void dlg_set_display_lost(void (*lost)(const char* display)) { dlg_lost = lost; }
 
@@ -232,9 +242,12 @@ void dwgmsg(const char* text) {
     XmString msg = dlg_message_string(text);
     Arg args[3];
     int n = 0;
-    XtSetArg(args[n], XmNmessageString, msg); n++;
-    XtSetArg(args[n], XmNdefaultButtonType, XmDIALOG_OK_BUTTON); n++;
-    XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL); n++;
+    XtSetArg(args[n], XmNmessageString, msg);
+    n++;
+    XtSetArg(args[n], XmNdefaultButtonType, XmDIALOG_OK_BUTTON);
+    n++;
+    XtSetArg(args[n], XmNdialogStyle, XmDIALOG_FULL_APPLICATION_MODAL);
+    n++;
     Widget box = XmCreateErrorDialog(s->shell, const_cast<char*>("message"), args, n);
     XmStringFree(msg);
     XtVaSetValues(XtParent(box), XmNtitle, "tarvelgx", nullptr);

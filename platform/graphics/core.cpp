@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr long long max_side = 32767;          // a mode's size fits its 16-bit record
-constexpr long long max_pixels = 1LL << 28;    // 1 GiB of colour values
+constexpr long long max_side = 32767;         // a mode's size fits its 16-bit record
+constexpr long long max_pixels = 1LL << 28;   // 1 GiB of colour values
 
 constexpr int depths[] = {1, 2, 4, 8, 15, 16, 24, 32};
 constexpr int depth_count = 8;
@@ -19,9 +19,10 @@ constexpr int sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}};
 constexpr int size_count = 4;
 
 // Four present records for every depth, grouped by depth.
-constexpr auto build_modes()
-{
-    struct { GrVideoMode m[depth_count * size_count]; } t{};
+constexpr auto build_modes() {
+    struct {
+        GrVideoMode m[depth_count * size_count];
+    } t{};
     for (int d = 0; d < depth_count; ++d)
         for (int s = 0; s < size_count; ++s)
             t.m[d * size_count + s] = {1, depths[d], int16_t(sizes[s][0]), int16_t(sizes[s][1])};
@@ -29,24 +30,18 @@ constexpr auto build_modes()
 }
 constexpr auto modes = build_modes();
 
-bool is_depth(int bpp)
-{
+bool is_depth(int bpp) {
     return std::find(std::begin(depths), std::end(depths), bpp) != std::end(depths);
 }
 
-uint32_t pack_mask(int bpp)
-{
-    if (bpp <= 8)
-        return (1u << bpp) - 1;
-    if (bpp == 15)
-        return 0x7fff;
-    if (bpp == 16)
-        return 0xffff;
+uint32_t pack_mask(int bpp) {
+    if (bpp <= 8) return (1u << bpp) - 1;
+    if (bpp == 15) return 0x7fff;
+    if (bpp == 16) return 0xffff;
     return 0xffffff;
 }
 
-void drop_mode(Gfx_state& s)
-{
+void drop_mode(Gfx_state& s) {
     s.bpp = 0;
     s.cells = 0;
     s.screen = GrContext{};
@@ -55,8 +50,7 @@ void drop_mode(Gfx_state& s)
 
 }   // namespace
 
-Gfx_state& gfx_state()
-{
+Gfx_state& gfx_state() {
     static Gfx_state s;
     return s;
 }
@@ -64,14 +58,12 @@ Gfx_state& gfx_state()
 Gr_dirty& gr_dirty() { return gfx_state().dirty; }
 int gr_bpp() { return gfx_state().bpp; }
 
-GrColor gfx_value(GrColor c)
-{
+GrColor gfx_value(GrColor c) {
     const Gfx_state& s = gfx_state();
     return GrColor(uint32_t(c) & pack_mask(s.bpp ? s.bpp : 32));
 }
 
-void gfx_mark(long long x1, long long y1, long long x2, long long y2)
-{
+void gfx_mark(long long x1, long long y1, long long x2, long long y2) {
     Gr_dirty& d = gfx_state().dirty;
     if (d.x1 > d.x2) {
         d = {int(x1), int(y1), int(x2), int(y2)};
@@ -83,8 +75,7 @@ void gfx_mark(long long x1, long long y1, long long x2, long long y2)
     d.y2 = std::max<long long>(d.y2, y2);
 }
 
-bool gfx_clip(const GrContext& c, Gfx_rect& r)
-{
+bool gfx_clip(const GrContext& c, Gfx_rect& r) {
     r.x1 = std::max<long long>(r.x1, c.cx1);
     r.y1 = std::max<long long>(r.y1, c.cy1);
     r.x2 = std::min<long long>(r.x2, c.cx2);
@@ -92,36 +83,30 @@ bool gfx_clip(const GrContext& c, Gfx_rect& r)
     return r.x1 <= r.x2 && r.y1 <= r.y2;
 }
 
-void gfx_fill(GrContext& c, const Gfx_rect& r, GrColor v)
-{
+void gfx_fill(GrContext& c, const Gfx_rect& r, GrColor v) {
     for (long long y = r.y1; y <= r.y2; ++y) {
         GrColor* row = c.px.data() + y * c.w;
         std::fill(row + r.x1, row + r.x2 + 1, v);
     }
-    if (&c == &gfx_state().screen)
-        gfx_mark(r.x1, r.y1, r.x2, r.y2);
+    if (&c == &gfx_state().screen) gfx_mark(r.x1, r.y1, r.x2, r.y2);
 }
 
 // Drivers and modes.
 
-int GrSetDriver(const char* name)
-{
+int GrSetDriver(const char* name) {
     Gfx_state& s = gfx_state();
-    if (s.driver && s.driver->ops->close)
-        s.driver->ops->close();
+    if (s.driver && s.driver->ops->close) s.driver->ops->close();
     drop_mode(s);
     s.driver = nullptr;
     const Gfx_driver* d = gfx_find_driver(name);
-    if (d && (!d->ops->open || d->ops->open()))
-        s.driver = d;
+    if (d && (!d->ops->open || d->ops->open())) s.driver = d;
     return s.driver != nullptr;
 }
 
-int GrSetMode(int mode, int w, int h, int bpp, int, int)
-{
+int GrSetMode(int mode, int w, int h, int bpp, int, int) {
     Gfx_state& s = gfx_state();
-    if (mode != 26 || !s.driver || !is_depth(bpp) || w <= 0 || h <= 0 ||
-        w > max_side || h > max_side || (long long)w * h > max_pixels)
+    if (mode != 26 || !s.driver || !is_depth(bpp) || w <= 0 || h <= 0 || w > max_side ||
+        h > max_side || (long long)w * h > max_pixels)
         return 0;
     drop_mode(s);
     try {
@@ -147,16 +132,14 @@ int GrSetMode(int mode, int w, int h, int bpp, int, int)
     return 1;
 }
 
-const GrVideoDriver* GrCurrentVideoDriver()
-{
+const GrVideoDriver* GrCurrentVideoDriver() {
     const Gfx_driver* d = gfx_state().driver;
     return d ? &d->info : nullptr;
 }
 
 // A driver's frame modes count through the depths from its first: the present
 // records of one depth each (none past the last depth).
-const GrVideoMode* GrFirstVideoMode(int fmode)
-{
+const GrVideoMode* GrFirstVideoMode(int fmode) {
     const Gfx_driver* d = gfx_state().driver;
     if (!d || fmode < d->first_frame_mode || fmode > d->last_frame_mode ||
         fmode - d->first_frame_mode >= depth_count)
@@ -164,58 +147,46 @@ const GrVideoMode* GrFirstVideoMode(int fmode)
     return &modes.m[(fmode - d->first_frame_mode) * size_count];
 }
 
-const GrVideoMode* GrNextVideoMode(const GrVideoMode* m)
-{
+const GrVideoMode* GrNextVideoMode(const GrVideoMode* m) {
     const GrVideoMode* first = modes.m;
-    if (m < first || m >= first + depth_count * size_count)
-        return nullptr;
+    if (m < first || m >= first + depth_count * size_count) return nullptr;
     return (m - first) % size_count == size_count - 1 ? nullptr : m + 1;
 }
 
-void gfx_present()
-{
+void gfx_present() {
     const Gfx_driver* d = gfx_state().driver;
-    if (d && d->ops->present)
-        d->ops->present();
+    if (d && d->ops->present) d->ops->present();
 }
 
-void GrSetWindowTitle(const char* title)
-{
+void GrSetWindowTitle(const char* title) {
     const Gfx_driver* d = gfx_state().driver;
-    if (d && d->ops->set_title && title)
-        d->ops->set_title(title);
+    if (d && d->ops->set_title && title) d->ops->set_title(title);
 }
 
 // Colours.
 
 namespace {
 
-uint32_t rgb_of_cell(const Gfx_state& s, int i)
-{
+uint32_t rgb_of_cell(const Gfx_state& s, int i) {
     return uint32_t(s.pal[i][0]) << 16 | uint32_t(s.pal[i][1]) << 8 | s.pal[i][2];
 }
 
-int find_cell(const Gfx_state& s, uint32_t rgb, bool taken)
-{
+int find_cell(const Gfx_state& s, uint32_t rgb, bool taken) {
     for (int i = 0; i < s.cells; ++i)
-        if (s.taken[i] == taken && rgb_of_cell(s, i) == rgb)
-            return i;
+        if (s.taken[i] == taken && rgb_of_cell(s, i) == rgb) return i;
     return -1;
 }
 
 // New colours fill the palette from the top: programs use the low cells by
 // number (0 to 15 at 8 bits without allocating them), so those keep showing
 // the default palette as long as there is room above.
-int last_free_cell(const Gfx_state& s)
-{
+int last_free_cell(const Gfx_state& s) {
     for (int i = s.cells - 1; i >= 0; --i)
-        if (!s.taken[i])
-            return i;
+        if (!s.taken[i]) return i;
     return -1;
 }
 
-int nearest_cell(const Gfx_state& s, int r, int g, int b)
-{
+int nearest_cell(const Gfx_state& s, int r, int g, int b) {
     int best = 0;
     long best_d = -1;
     for (int i = 0; i < s.cells; ++i) {
@@ -229,23 +200,18 @@ int nearest_cell(const Gfx_state& s, int r, int g, int b)
     return best;
 }
 
-void set_cell(Gfx_state& s, int i, int r, int g, int b)
-{
+void set_cell(Gfx_state& s, int i, int r, int g, int b) {
     s.pal[i][0] = uint8_t(r);
     s.pal[i][1] = uint8_t(g);
     s.pal[i][2] = uint8_t(b);
     s.taken[i] = true;
     // The cell's pixels change colour on the window too.
-    if (s.screen.w > 0)
-        gfx_mark(0, 0, s.screen.w - 1, s.screen.h - 1);
+    if (s.screen.w > 0) gfx_mark(0, 0, s.screen.w - 1, s.screen.h - 1);
 }
 
-GrColor pack(int bpp, int r, int g, int b)
-{
-    if (bpp == 15)
-        return (r >> 3) << 10 | (g >> 3) << 5 | b >> 3;
-    if (bpp == 16)
-        return (r >> 3) << 11 | (g >> 2) << 5 | b >> 3;
+GrColor pack(int bpp, int r, int g, int b) {
+    if (bpp == 15) return (r >> 3) << 10 | (g >> 3) << 5 | b >> 3;
+    if (bpp == 16) return (r >> 3) << 11 | (g >> 2) << 5 | b >> 3;
     return r << 16 | g << 8 | b;
 }
 
@@ -253,51 +219,40 @@ GrColor pack(int bpp, int r, int g, int b)
 // shared), so that allocating the default palette's own colours never repaints
 // a cell. With no cell free, full < 0 gives the nearest cell, else cell full
 // is set to the colour.
-GrColor alloc_cell(Gfx_state& s, int r, int g, int b, int full)
-{
+GrColor alloc_cell(Gfx_state& s, int r, int g, int b, int full) {
     uint32_t rgb = uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(b);
     int i = find_cell(s, rgb, true);
-    if (i < 0 && (i = find_cell(s, rgb, false)) >= 0)
-        s.taken[i] = true;
-    if (i < 0 && (i = last_free_cell(s)) >= 0)
-        set_cell(s, i, r, g, b);
-    if (i < 0 && full >= 0)
-        set_cell(s, i = full, r, g, b);
-    if (i < 0)
-        i = nearest_cell(s, r, g, b);
+    if (i < 0 && (i = find_cell(s, rgb, false)) >= 0) s.taken[i] = true;
+    if (i < 0 && (i = last_free_cell(s)) >= 0) set_cell(s, i, r, g, b);
+    if (i < 0 && full >= 0) set_cell(s, i = full, r, g, b);
+    if (i < 0) i = nearest_cell(s, r, g, b);
     return i;
 }
 
-GrColor extreme(int v, int full_cell)
-{
+GrColor extreme(int v, int full_cell) {
     Gfx_state& s = gfx_state();
-    if (s.bpp == 0 || s.bpp > 8)
-        return gfx_value(pack(s.bpp, v, v, v));
+    if (s.bpp == 0 || s.bpp > 8) return gfx_value(pack(s.bpp, v, v, v));
     return alloc_cell(s, v, v, v, full_cell);
 }
 
 }   // namespace
 
-GrColor GrAllocColor(int r, int g, int b)
-{
+GrColor GrAllocColor(int r, int g, int b) {
     Gfx_state& s = gfx_state();
     r = std::clamp(r, 0, 255);
     g = std::clamp(g, 0, 255);
     b = std::clamp(b, 0, 255);
-    if (s.bpp == 0 || s.bpp > 8)
-        return gfx_value(pack(s.bpp, r, g, b));
+    if (s.bpp == 0 || s.bpp > 8) return gfx_value(pack(s.bpp, r, g, b));
     return alloc_cell(s, r, g, b, -1);
 }
 
 GrColor GrWhite() { return extreme(255, gfx_state().cells - 1); }
 GrColor GrBlack() { return extreme(0, 0); }
 
-uint32_t Gr_rgb(GrColor c)
-{
+uint32_t Gr_rgb(GrColor c) {
     const Gfx_state& s = gfx_state();
     uint32_t v = uint32_t(gfx_value(c));
-    if (s.bpp >= 1 && s.bpp <= 8)
-        return rgb_of_cell(s, int(v));
+    if (s.bpp >= 1 && s.bpp <= 8) return rgb_of_cell(s, int(v));
     if (s.bpp == 15) {
         uint32_t r = v >> 10 & 31, g = v >> 5 & 31, b = v & 31;
         return (r << 3 | r >> 2) << 16 | (g << 3 | g >> 2) << 8 | (b << 3 | b >> 2);
@@ -311,21 +266,17 @@ uint32_t Gr_rgb(GrColor c)
 
 // Contexts.
 
-GrContext* GrScreenContext()
-{
+GrContext* GrScreenContext() {
     Gfx_state& s = gfx_state();
     return s.bpp ? &s.screen : nullptr;
 }
 
 // The memory and the context record of the caller are not used: every
 // context owns its pixels.
-GrContext* GrCreateContext(int w, int h, void*, GrContext*)
-{
-    if (w <= 0 || h <= 0 || (long long)w * h > max_pixels)
-        return nullptr;
+GrContext* GrCreateContext(int w, int h, void*, GrContext*) {
+    if (w <= 0 || h <= 0 || (long long)w * h > max_pixels) return nullptr;
     auto c = std::unique_ptr<GrContext>(new (std::nothrow) GrContext);
-    if (!c)
-        return nullptr;
+    if (!c) return nullptr;
     try {
         c->px.assign(size_t(w) * size_t(h), 0);
     } catch (const std::bad_alloc&) {
@@ -338,25 +289,21 @@ GrContext* GrCreateContext(int w, int h, void*, GrContext*)
     return c.release();
 }
 
-void GrDestroyContext(GrContext* c)
-{
-    if (c != &gfx_state().screen)
-        delete c;
+void GrDestroyContext(GrContext* c) {
+    if (c != &gfx_state().screen) delete c;
 }
 
 int GrMaxX() { return gfx_state().screen.w - 1; }
 int GrMaxY() { return gfx_state().screen.h - 1; }
 
-void GrSetClipBox(int x1, int y1, int x2, int y2)
-{
+void GrSetClipBox(int x1, int y1, int x2, int y2) {
     GrContext& c = gfx_state().screen;
     Gfx_rect r = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
     r.x1 = std::max(r.x1, 0LL);
     r.y1 = std::max(r.y1, 0LL);
     r.x2 = std::min<long long>(r.x2, c.w - 1);
     r.y2 = std::min<long long>(r.y2, c.h - 1);
-    if (r.x1 > r.x2 || r.y1 > r.y2)
-        r = {0, 0, -1, -1};   // wholly outside: nothing is drawn
+    if (r.x1 > r.x2 || r.y1 > r.y2) r = {0, 0, -1, -1};   // wholly outside: nothing is drawn
     c.cx1 = int(r.x1);
     c.cy1 = int(r.y1);
     c.cx2 = int(r.x2);
@@ -365,8 +312,7 @@ void GrSetClipBox(int x1, int y1, int x2, int y2)
 
 // Any operation other than write also writes.
 void GrBitBlt(GrContext* dst, int x, int y, GrContext* src, int x1, int y1, int x2, int y2,
-              GrColor)
-{
+              GrColor) {
     Gfx_state& s = gfx_state();
     GrContext& d = dst ? *dst : s.screen;
     const GrContext& from = src ? *src : s.screen;
@@ -383,15 +329,13 @@ void GrBitBlt(GrContext* dst, int x, int y, GrContext* src, int x1, int y1, int 
     r.y1 = std::max(r.y1, box.y1 - dy);
     r.x2 = std::min(r.x2, box.x2 - dx);
     r.y2 = std::min(r.y2, box.y2 - dy);
-    if (r.x1 > r.x2 || r.y1 > r.y2)
-        return;
+    if (r.x1 > r.x2 || r.y1 > r.y2) return;
     size_t bytes = size_t(r.x2 - r.x1 + 1) * sizeof(GrColor);
     bool upward = &d == &from && dy > 0;   // overlapping copy within one context
     for (long long i = 0; i <= r.y2 - r.y1; ++i) {
         long long sy = upward ? r.y2 - i : r.y1 + i;
-        std::memmove(d.px.data() + (sy + dy) * d.w + r.x1 + dx,
-                     from.px.data() + sy * from.w + r.x1, bytes);
+        std::memmove(d.px.data() + (sy + dy) * d.w + r.x1 + dx, from.px.data() + sy * from.w + r.x1,
+                     bytes);
     }
-    if (&d == &s.screen)
-        gfx_mark(r.x1 + dx, r.y1 + dy, r.x2 + dx, r.y2 + dy);
+    if (&d == &s.screen) gfx_mark(r.x1 + dx, r.y1 + dy, r.x2 + dx, r.y2 + dy);
 }

@@ -18,10 +18,8 @@ constexpr Gfx_driver drivers[] = {
 
 }   // namespace
 
-const Gfx_driver* gfx_find_driver(const char* name)
-{
+const Gfx_driver* gfx_find_driver(const char* name) {
     for (const Gfx_driver& d : drivers)
-        if (name && std::strcmp(name, d.info.name) == 0)
-            return &d;
+        if (name && std::strcmp(name, d.info.name) == 0) return &d;
     return nullptr;
 }

@@ -12,15 +12,15 @@ using GrColor = int32_t;   // palette index, or a packed pixel of the mode
 
 struct GrContext {
     int w = 0, h = 0;
-    std::vector<GrColor> px;   // row after row
+    std::vector<GrColor> px;                    // row after row
     int cx1 = 0, cy1 = 0, cx2 = -1, cy2 = -1;   // clip box, inclusive
 };
 
 // A proportional bitmap font of the character codes first .. last.
 struct GrFont {
     const char* name;
-    int height;        // cell height in pixels
-    int baseline;      // rows from the top of the cell to the baseline
+    int height;     // cell height in pixels
+    int baseline;   // rows from the top of the cell to the baseline
     int first, last;
     const uint8_t* widths;     // advance of each code, last - first + 1 entries
     const uint32_t* offsets;   // index in bits of each glyph's first byte
@@ -29,14 +29,20 @@ struct GrFont {
     const uint8_t* bits;
 };
 
-enum { Gr_align_left = 0, Gr_align_top = 0, Gr_align_center = 1, Gr_align_right = 2,
-       Gr_align_bottom = 2, Gr_align_baseline = 3 };
+enum {
+    Gr_align_left = 0,
+    Gr_align_top = 0,
+    Gr_align_center = 1,
+    Gr_align_right = 2,
+    Gr_align_bottom = 2,
+    Gr_align_baseline = 3
+};
 
 struct GrTextOption {
     const GrFont* font = nullptr;
-    GrColor fg = 0, bg = 0;    // bg is drawn opaque under every character cell
-    int chrtype = 0;           // 0: byte characters
-    int direct = 0;            // 0: left to right
+    GrColor fg = 0, bg = 0;   // bg is drawn opaque under every character cell
+    int chrtype = 0;          // 0: byte characters
+    int direct = 0;           // 0: left to right
     int xalign = Gr_align_left;
     int yalign = Gr_align_baseline;
 };
@@ -44,8 +50,8 @@ struct GrTextOption {
 struct GrLineOption {
     GrColor color = 0;
     int width = 1;
-    int npatterns = 0;                      // 0: solid
-    const unsigned char* dashes = nullptr;  // on, off, on, off ... in pixels
+    int npatterns = 0;                       // 0: solid
+    const unsigned char* dashes = nullptr;   // on, off, on, off ... in pixels
 };
 
 struct GrFBoxColors {
@@ -80,20 +86,34 @@ struct GrMouseEvent {
 };
 
 enum {
-    Gr_m_motion = 0x001, Gr_m_left_down = 0x002, Gr_m_left_up = 0x004,
-    Gr_m_right_down = 0x008, Gr_m_right_up = 0x010, Gr_m_middle_down = 0x020,
-    Gr_m_middle_up = 0x040, Gr_m_keypress = 0x080
+    Gr_m_motion = 0x001,
+    Gr_m_left_down = 0x002,
+    Gr_m_left_up = 0x004,
+    Gr_m_right_down = 0x008,
+    Gr_m_right_up = 0x010,
+    Gr_m_middle_down = 0x020,
+    Gr_m_middle_up = 0x040,
+    Gr_m_keypress = 0x080
 };
 
 // Key codes: a character gives its code, other keys 0x100 plus the scan code.
 enum {
-    Key_f1 = 0x13B, Key_f2 = 0x13C, Key_f3 = 0x13D, Key_f4 = 0x13E,
-    Key_up = 0x148, Key_left = 0x14B, Key_right = 0x14D, Key_down = 0x150,
-    Key_ctrl_left = 0x173, Key_ctrl_right = 0x174, Key_ctrl_up = 0x18D, Key_ctrl_down = 0x191
+    Key_f1 = 0x13B,
+    Key_f2 = 0x13C,
+    Key_f3 = 0x13D,
+    Key_f4 = 0x13E,
+    Key_up = 0x148,
+    Key_left = 0x14B,
+    Key_right = 0x14D,
+    Key_down = 0x150,
+    Key_ctrl_left = 0x173,
+    Key_ctrl_right = 0x174,
+    Key_ctrl_up = 0x18D,
+    Key_ctrl_down = 0x191
 };
 
 // Drivers and modes. Mode code 26: the mode of the given width, height and bpp.
-int GrSetDriver(const char* name);                       // 0 when it cannot be used
+int GrSetDriver(const char* name);                                // 0 when it cannot be used
 int GrSetMode(int mode, int w, int h, int bpp, int vw, int vh);   // 0 on failure
 const GrVideoDriver* GrCurrentVideoDriver();
 const GrVideoMode* GrFirstVideoMode(int fmode);

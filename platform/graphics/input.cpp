@@ -10,64 +10,50 @@ namespace {
 
 // Before a driver is set (or after one failed) keys still come from standard
 // input, as on the memory driver.
-const Gfx_driver_ops& input_ops()
-{
+const Gfx_driver_ops& input_ops() {
     const Gfx_driver* d = gfx_state().driver;
     return d ? *d->ops : memory_ops;
 }
 
-const Gfx_driver_ops* current_ops()
-{
+const Gfx_driver_ops* current_ops() {
     const Gfx_driver* d = gfx_state().driver;
     return d ? d->ops : nullptr;
 }
 
 }   // namespace
 
-int GrKeyRead()
-{
+int GrKeyRead() {
     gfx_present();
     return input_ops().key_read();
 }
 
-int GrMouseDetect()
-{
+int GrMouseDetect() {
     const Gfx_driver_ops* o = current_ops();
     return o && o->mouse_detect && o->mouse_detect();
 }
 
-void GrMouseInit()
-{
+void GrMouseInit() {
     const Gfx_driver_ops* o = current_ops();
-    if (o && o->mouse_init)
-        o->mouse_init();
+    if (o && o->mouse_init) o->mouse_init();
 }
 
-void GrMouseUnInit()
-{
+void GrMouseUnInit() {
     const Gfx_driver_ops* o = current_ops();
-    if (o && o->mouse_uninit)
-        o->mouse_uninit();
+    if (o && o->mouse_uninit) o->mouse_uninit();
 }
 
-void GrMouseSetCursor(GrCursor* c)
-{
+void GrMouseSetCursor(GrCursor* c) {
     const Gfx_driver_ops* o = current_ops();
-    if (o && o->set_cursor && c)
-        o->set_cursor(c);
+    if (o && o->set_cursor && c) o->set_cursor(c);
 }
 
-void GrMouseDisplayCursor()
-{
+void GrMouseDisplayCursor() {
     const Gfx_driver_ops* o = current_ops();
-    if (o && o->show_cursor)
-        o->show_cursor();
+    if (o && o->show_cursor) o->show_cursor();
 }
 
-void GrMouseGetEventT(int mask, GrMouseEvent* e, long timeout_ms)
-{
-    if (!e)
-        return;
+void GrMouseGetEventT(int mask, GrMouseEvent* e, long timeout_ms) {
+    if (!e) return;
     gfx_present();
     input_ops().get_event(mask, e, timeout_ms);
 }
@@ -75,10 +61,8 @@ void GrMouseGetEventT(int mask, GrMouseEvent* e, long timeout_ms)
 // Bytes of data: 0 transparent, 1 and 2 the colours of the table; others are
 // transparent. The layer keeps every cursor until the process ends.
 GrCursor* GrBuildCursor(const char* data, int pitch, int w, int h, int xo, int yo,
-                        const GrColorTable* colors)
-{
-    if (!data || w <= 0 || h <= 0 || pitch < w || w > 256 || h > 256)
-        return nullptr;
+                        const GrColorTable* colors) {
+    if (!data || w <= 0 || h <= 0 || pitch < w || w > 256 || h > 256) return nullptr;
     auto c = std::make_unique<GrCursor>();
     c->w = w;
     c->h = h;

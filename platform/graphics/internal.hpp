@@ -11,7 +11,9 @@ struct GrCursor {
 
 // The changed part of the screen since it was last pushed (inclusive; empty
 // when x1 > x2). The core widens it on every primitive that touches the screen.
-struct Gr_dirty { int x1 = 1, y1 = 1, x2 = 0, y2 = 0; };
+struct Gr_dirty {
+    int x1 = 1, y1 = 1, x2 = 0, y2 = 0;
+};
 Gr_dirty& gr_dirty();
 int gr_bpp();   // bits per pixel of the current mode
 
@@ -19,12 +21,12 @@ int gr_bpp();   // bits per pixel of the current mode
 // A null operation is one the driver does not do (the core then does nothing,
 // or, for the mouse, reports no mouse).
 struct Gfx_driver_ops {
-    bool (*open)();                   // the driver can be used (its display reached)
+    bool (*open)();   // the driver can be used (its display reached)
     void (*close)();
     bool (*set_mode)(int w, int h);   // output of exactly w x h pixels
     void (*set_title)(const char* title);
-    void (*present)();                // pushes gr_dirty() of the screen, then empties it
-    int (*key_read)();                // blocks until a key
+    void (*present)();   // pushes gr_dirty() of the screen, then empties it
+    int (*key_read)();   // blocks until a key
     bool (*mouse_detect)();
     void (*mouse_init)();
     void (*mouse_uninit)();
@@ -45,8 +47,9 @@ struct Gfx_driver {
 const Gfx_driver* gfx_find_driver(const char* name);   // null for no driver of that name
 
 // Each driver's operations, defined in the driver's own file.
-extern const Gfx_driver_ops xwin_ops;     // xwin.cpp
-extern const Gfx_driver_ops memory_ops;   // memdriver.cpp; also the input before a driver is set   // null for no driver of that name
+extern const Gfx_driver_ops xwin_ops;   // xwin.cpp
+extern const Gfx_driver_ops
+    memory_ops;   // memdriver.cpp; also the input before a driver is set   // null for no driver of that name
 
 // Pushes the changed part of the screen to the current driver's output, for
 // drivers that show one; the waits for input do it first.

@@ -19,12 +19,10 @@ void png_quiet_warning(png_structp, png_const_charp) {}
 
 // All libpng calls, with its error exit; row is one row of RGB bytes. Nothing
 // here is changed between setjmp and a longjmp back to it.
-bool write_png(FILE* f, const GrContext& c, png_bytep row)
-{
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_quiet_error,
-                                              png_quiet_warning);
-    if (!png)
-        return false;
+bool write_png(FILE* f, const GrContext& c, png_bytep row) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, png_quiet_error, png_quiet_warning);
+    if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
@@ -55,11 +53,9 @@ bool write_png(FILE* f, const GrContext& c, png_bytep row)
 // it exists already, whatever it is (Gr_png_exists), so that no one else's file
 // is written into and two programs saving side by side never share one. On
 // failure the file this call created is removed again.
-int GrSaveContextToPng(GrContext* c, const char* filename)
-{
+int GrSaveContextToPng(GrContext* c, const char* filename) {
     const GrContext* ctx = c ? c : GrScreenContext();
-    if (!ctx || ctx->w <= 0 || ctx->h <= 0 || !filename || !*filename)
-        return 1;
+    if (!ctx || ctx->w <= 0 || ctx->h <= 0 || !filename || !*filename) return 1;
     std::vector<png_byte> row;
     try {
         row.resize(size_t(ctx->w) * 3);
@@ -70,8 +66,7 @@ int GrSaveContextToPng(GrContext* c, const char* filename)
     // is shown while the file is written.
     gfx_present();
     int fd = open(filename, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return errno == EEXIST ? Gr_png_exists : 1;
+    if (fd < 0) return errno == EEXIST ? Gr_png_exists : 1;
     FILE* f = fdopen(fd, "wb");
     if (!f) {
         close(fd);
@@ -81,7 +76,6 @@ int GrSaveContextToPng(GrContext* c, const char* filename)
     bool ok = write_png(f, *ctx, row.data());
     ok = fflush(f) == 0 && ok && !ferror(f);
     ok = fclose(f) == 0 && ok;
-    if (!ok)
-        unlink(filename);
+    if (!ok) unlink(filename);
     return ok ? 0 : 1;
 }

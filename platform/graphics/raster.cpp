@@ -12,54 +12,42 @@ namespace {
 
 GrContext& screen() { return gfx_state().screen; }
 
-void span(GrContext& c, long long x1, long long x2, long long y, GrColor v)
-{
+void span(GrContext& c, long long x1, long long x2, long long y, GrColor v) {
     Gfx_rect r = {x1, y, x2, y};
-    if (gfx_clip(c, r))
-        gfx_fill(c, r, v);
+    if (gfx_clip(c, r)) gfx_fill(c, r, v);
 }
 
-void rect(GrContext& c, long long x1, long long y1, long long x2, long long y2, GrColor v)
-{
+void rect(GrContext& c, long long x1, long long y1, long long x2, long long y2, GrColor v) {
     Gfx_rect r = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-    if (gfx_clip(c, r))
-        gfx_fill(c, r, v);
+    if (gfx_clip(c, r)) gfx_fill(c, r, v);
 }
 
 long long isqrt(long long v)   // largest s with s * s <= v, for v >= 0
 {
     long long s = (long long)std::sqrt((long double)v);
-    while (s * s > v)
-        --s;
-    while ((s + 1) * (s + 1) <= v)
-        ++s;
+    while (s * s > v) --s;
+    while ((s + 1) * (s + 1) <= v) ++s;
     return s;
 }
 
 }   // namespace
 
-void GrClearScreen(GrColor c)
-{
+void GrClearScreen(GrColor c) {
     GrContext& s = screen();
-    if (s.w > 0)
-        gfx_fill(s, {0, 0, s.w - 1LL, s.h - 1LL}, gfx_value(c));
+    if (s.w > 0) gfx_fill(s, {0, 0, s.w - 1LL, s.h - 1LL}, gfx_value(c));
 }
 
-void GrClearClipBox(GrColor c)
-{
+void GrClearClipBox(GrColor c) {
     GrContext& s = screen();
     Gfx_rect r = {s.cx1, s.cy1, s.cx2, s.cy2};
-    if (gfx_clip(s, r))
-        gfx_fill(s, r, gfx_value(c));
+    if (gfx_clip(s, r)) gfx_fill(s, r, gfx_value(c));
 }
 
-void GrHLine(int x1, int x2, int y, GrColor c)
-{
+void GrHLine(int x1, int x2, int y, GrColor c) {
     span(screen(), std::min(x1, x2), std::max(x1, x2), y, gfx_value(c));
 }
 
-void GrBox(int x1, int y1, int x2, int y2, GrColor c)
-{
+void GrBox(int x1, int y1, int x2, int y2, GrColor c) {
     GrContext& s = screen();
     GrColor v = gfx_value(c);
     long long l = std::min(x1, x2), r = std::max(x1, x2);
@@ -72,11 +60,9 @@ void GrBox(int x1, int y1, int x2, int y2, GrColor c)
 
 // The frame's corners are bevelled: a pixel on a corner diagonal belongs to
 // the top or bottom side.
-void GrFramedBox(int x1, int y1, int x2, int y2, int wdt, const GrFBoxColors* c)
-{
+void GrFramedBox(int x1, int y1, int x2, int y2, int wdt, const GrFBoxColors* c) {
     GrContext& s = screen();
-    if (!c)
-        return;
+    if (!c) return;
     long long l = std::min(x1, x2), r = std::max(x1, x2);
     long long t = std::min(y1, y2), b = std::max(y1, y2);
     long long w = std::max(wdt, 0);
@@ -94,11 +80,9 @@ void GrFramedBox(int x1, int y1, int x2, int y2, int wdt, const GrFBoxColors* c)
 }
 
 // A disc of the pixels closer than r + 1/2 to the centre: dx^2 + dy^2 <= r^2 + r.
-void GrFilledCircle(int xc, int yc, int r, GrColor c)
-{
+void GrFilledCircle(int xc, int yc, int r, GrColor c) {
     GrContext& s = screen();
-    if (r < 0)
-        return;
+    if (r < 0) return;
     GrColor v = gfx_value(c);
     long long rr = (long long)r * r + r;
     long long first = std::max<long long>((long long)yc - r, s.cy1);
@@ -121,33 +105,25 @@ struct Gfx_dash {
     long long period = 0;   // 0: solid
 };
 
-Gfx_dash dash_at(const GrLineOption& o, long long pos)
-{
+Gfx_dash dash_at(const GrLineOption& o, long long pos) {
     Gfx_dash p;
-    if (o.npatterns <= 0 || !o.dashes)
-        return p;
+    if (o.npatterns <= 0 || !o.dashes) return p;
     p.d = o.dashes;
     p.n = o.npatterns;
-    for (int k = 0; k < p.n; ++k)
-        p.period += p.d[k];
-    if (p.period == 0)
-        return p;
+    for (int k = 0; k < p.n; ++k) p.period += p.d[k];
+    if (p.period == 0) return p;
     long long r = pos % p.period;
     p.k = 0;
-    while (r >= p.d[p.k])
-        r -= p.d[p.k++];
+    while (r >= p.d[p.k]) r -= p.d[p.k++];
     p.left = int(p.d[p.k] - r);
     return p;
 }
 
 bool dash_on(const Gfx_dash& p) { return p.period == 0 || p.k % 2 == 0; }
 
-void dash_step(Gfx_dash& p)
-{
-    if (p.period == 0 || --p.left > 0)
-        return;
-    do
-        p.k = (p.k + 1) % p.n;
+void dash_step(Gfx_dash& p) {
+    if (p.period == 0 || --p.left > 0) return;
+    do p.k = (p.k + 1) % p.n;
     while (p.d[p.k] == 0);
     p.left = p.d[p.k];
 }
@@ -160,8 +136,7 @@ __int128 ceil_div(__int128 a, __int128 b) { return -floor_div(-a, b); }
 // floor((2 i m + n) / 2n), m the minor extent: the same pixels whatever part of
 // the line the clip box leaves, and the dash phase is i.
 void thin_line(GrContext& s, long long x1, long long y1, long long x2, long long y2,
-               const GrLineOption& o)
-{
+               const GrLineOption& o) {
     long long dx = x2 - x1, dy = y2 - y1;
     bool xmajor = std::llabs(dx) >= std::llabs(dy);
     long long n = xmajor ? std::llabs(dx) : std::llabs(dy);
@@ -170,8 +145,7 @@ void thin_line(GrContext& s, long long x1, long long y1, long long x2, long long
     long long maj0 = xmajor ? x1 : y1, min0 = xmajor ? y1 : x1;
     long long majlo = xmajor ? s.cx1 : s.cy1, majhi = xmajor ? s.cx2 : s.cy2;
     long long minlo = xmajor ? s.cy1 : s.cx1, minhi = xmajor ? s.cy2 : s.cx2;
-    if (majlo > majhi || minlo > minhi)
-        return;
+    if (majlo > majhi || minlo > minhi) return;
     // i range from the major axis, then from the minor offset f(i), monotone in i.
     __int128 lo = 0, hi = n;
     lo = std::max(lo, __int128(smaj > 0 ? majlo - maj0 : maj0 - majhi));
@@ -179,15 +153,13 @@ void thin_line(GrContext& s, long long x1, long long y1, long long x2, long long
     __int128 flo = smin > 0 ? minlo - min0 : min0 - minhi;
     __int128 fhi = smin > 0 ? minhi - min0 : min0 - minlo;
     if (m == 0) {
-        if (flo > 0 || fhi < 0)
-            return;
+        if (flo > 0 || fhi < 0) return;
     } else {
         __int128 two_n = 2 * __int128(n), two_m = 2 * __int128(m);
         lo = std::max(lo, ceil_div(two_n * flo - n, two_m));
         hi = std::min(hi, ceil_div(two_n * (fhi + 1) - n, two_m) - 1);
     }
-    if (lo > hi)
-        return;
+    if (lo > hi) return;
     long long i0 = (long long)lo, i1 = (long long)hi;
     // Bresenham from i0: numerator 2 i m + n split into f and the remainder.
     __int128 num = 2 * __int128(i0) * m + n;
@@ -199,10 +171,8 @@ void thin_line(GrContext& s, long long x1, long long y1, long long x2, long long
     GrColor v = gfx_value(o.color);
     Gfx_dash dash = dash_at(o, i0);
     for (long long i = i0;; ++i) {
-        if (dash_on(dash))
-            *p = v;
-        if (i == i1)
-            break;
+        if (dash_on(dash)) *p = v;
+        if (i == i1) break;
         dash_step(dash);
         p += stride_maj;
         rem += 2 * m;
@@ -214,17 +184,14 @@ void thin_line(GrContext& s, long long x1, long long y1, long long x2, long long
     long long ex = maj0 + smaj * i1;
     long long ef = (long long)((2 * __int128(i1) * m + n) / (two_n ? two_n : 1));
     long long en = min0 + smin * ef;
-    if (xmajor)
-        gfx_mark(std::min(mx, ex), std::min(mn, en), std::max(mx, ex), std::max(mn, en));
-    else
-        gfx_mark(std::min(mn, en), std::min(mx, ex), std::max(mn, en), std::max(mx, ex));
+    if (xmajor) gfx_mark(std::min(mx, ex), std::min(mn, en), std::max(mx, ex), std::max(mn, en));
+    else gfx_mark(std::min(mn, en), std::min(mx, ex), std::max(mn, en), std::max(mx, ex));
 }
 
 // Pixel columns [a, b] where lo <= k x + c <= hi holds (all of them when k is 0
 // and c is in range). Returns false when there is none.
 bool solve(long double k, long double c, long double lo, long double hi, long double& a,
-           long double& b)
-{
+           long double& b) {
     if (k == 0) {
         a = -INFINITY;
         b = INFINITY;
@@ -232,8 +199,7 @@ bool solve(long double k, long double c, long double lo, long double hi, long do
     }
     a = (lo - c) / k;
     b = (hi - c) / k;
-    if (a > b)
-        std::swap(a, b);
+    if (a > b) std::swap(a, b);
     return true;
 }
 
@@ -241,15 +207,14 @@ bool solve(long double k, long double c, long double lo, long double hi, long do
 // even width the segment is moved by half a pixel right and down, so that a
 // vertical line covers exactly w columns, x - (w - 1) / 2 .. x + w / 2.
 void wide_line(GrContext& s, long long x1, long long y1, long long x2, long long y2,
-               const GrLineOption& o)
-{
+               const GrLineOption& o) {
     long double sh = o.width % 2 == 0 ? 0.5L : 0.0L, R = o.width / 2.0L;
-    long double ax = x1 + sh, ay = y1 + sh, dx = (long double)(x2 - x1), dy = (long double)(y2 - y1);
+    long double ax = x1 + sh, ay = y1 + sh, dx = (long double)(x2 - x1),
+                dy = (long double)(y2 - y1);
     long double L2 = dx * dx + dy * dy, L = std::sqrt(L2);
     long long first = std::max<long long>((long long)std::floor(std::min(ay, ay + dy) - R), s.cy1);
     long long last = std::min<long long>((long long)std::ceil(std::max(ay, ay + dy) + R), s.cy2);
-    if (s.cx1 > s.cx2)
-        return;
+    if (s.cx1 > s.cx2) return;
     GrColor v = gfx_value(o.color);
     bool dashed = dash_at(o, 0).period != 0;
     for (long long y = first; y <= last; ++y) {
@@ -272,12 +237,10 @@ void wide_line(GrContext& s, long long x1, long long y1, long long x2, long long
                 b = std::max(b, hi);
             }
         }
-        if (a > b)
-            continue;
+        if (a > b) continue;
         long long xa = (long long)std::max(std::ceil(a), (long double)s.cx1);
         long long xb = (long long)std::min(std::floor(b), (long double)s.cx2);
-        if (xa > xb)
-            continue;
+        if (xa > xb) continue;
         if (!dashed) {
             span(s, xa, xb, y, v);
             continue;
@@ -287,8 +250,7 @@ void wide_line(GrContext& s, long long x1, long long y1, long long x2, long long
         for (long long x = xa; x <= xb; ++x) {
             long double t = L > 0 ? ((x - ax) * dx + (py - ay) * dy) / L : 0;
             t = std::clamp(t, 0.0L, L);
-            if (dash_on(dash_at(o, (long long)t)))
-                row[x] = v;
+            if (dash_on(dash_at(o, (long long)t))) row[x] = v;
         }
         gfx_mark(xa, y, xb, y);
     }
@@ -296,13 +258,9 @@ void wide_line(GrContext& s, long long x1, long long y1, long long x2, long long
 
 }   // namespace
 
-void GrCustomLine(int x1, int y1, int x2, int y2, const GrLineOption* o)
-{
+void GrCustomLine(int x1, int y1, int x2, int y2, const GrLineOption* o) {
     GrContext& s = screen();
-    if (!o || s.w == 0)
-        return;
-    if (o->width <= 1)
-        thin_line(s, x1, y1, x2, y2, *o);
-    else
-        wide_line(s, x1, y1, x2, y2, *o);
+    if (!o || s.w == 0) return;
+    if (o->width <= 1) thin_line(s, x1, y1, x2, y2, *o);
+    else wide_line(s, x1, y1, x2, y2, *o);
 }

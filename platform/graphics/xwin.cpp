@@ -27,20 +27,22 @@
 namespace {
 
 // One colour channel of a TrueColor visual.
-struct Xw_channel { int shift = 0, bits = 8; };
+struct Xw_channel {
+    int shift = 0, bits = 8;
+};
 
 struct Xw_state {
     Display* dpy = nullptr;
     Window win = 0;
     GC gc = nullptr;
-    XImage* img = nullptr;          // persistent buffer of the window's size
-    std::vector<char> img_data;     // owned here, not by Xlib
+    XImage* img = nullptr;        // persistent buffer of the window's size
+    std::vector<char> img_data;   // owned here, not by Xlib
     int w = 0, h = 0;
     Xw_channel red, green, blue;
     Atom wm_protocols = None, wm_delete = None, net_wm_name = None, utf8_string = None;
     Cursor cursor = None;
     bool cursor_shown = false;
-    Window gone = 0;                // the window another client destroyed
+    Window gone = 0;   // the window another client destroyed
 };
 
 Xw_state xw;
@@ -56,26 +58,44 @@ struct Xw_handlers {
 
 Xw_handlers xw_handlers;
 
-struct Xw_key { KeySym sym; int code, ctrl_code; };
+struct Xw_key {
+    KeySym sym;
+    int code, ctrl_code;
+};
 
 // Keys that are not characters. The keypad's arrows act as the arrows.
 constexpr Xw_key key_table[] = {
-    {XK_Left, Key_left, Key_ctrl_left},     {XK_KP_Left, Key_left, Key_ctrl_left},
-    {XK_Right, Key_right, Key_ctrl_right},  {XK_KP_Right, Key_right, Key_ctrl_right},
-    {XK_Up, Key_up, Key_ctrl_up},           {XK_KP_Up, Key_up, Key_ctrl_up},
-    {XK_Down, Key_down, Key_ctrl_down},     {XK_KP_Down, Key_down, Key_ctrl_down},
-    {XK_F1, Key_f1, Key_f1}, {XK_F2, Key_f2, Key_f2}, {XK_F3, Key_f3, Key_f3},
-    {XK_F4, Key_f4, Key_f4}, {XK_F5, 0x13F, 0x13F}, {XK_F6, 0x140, 0x140},
-    {XK_F7, 0x141, 0x141},   {XK_F8, 0x142, 0x142}, {XK_F9, 0x143, 0x143},
-    {XK_F10, 0x144, 0x144},  {XK_F11, 0x185, 0x185}, {XK_F12, 0x186, 0x186},
-    {XK_Home, 0x147, 0x177}, {XK_End, 0x14F, 0x175}, {XK_Prior, 0x149, 0x184},
-    {XK_Next, 0x151, 0x176}, {XK_Insert, 0x152, 0x152}, {XK_Delete, 0x153, 0x153},
+    {XK_Left, Key_left, Key_ctrl_left},
+    {XK_KP_Left, Key_left, Key_ctrl_left},
+    {XK_Right, Key_right, Key_ctrl_right},
+    {XK_KP_Right, Key_right, Key_ctrl_right},
+    {XK_Up, Key_up, Key_ctrl_up},
+    {XK_KP_Up, Key_up, Key_ctrl_up},
+    {XK_Down, Key_down, Key_ctrl_down},
+    {XK_KP_Down, Key_down, Key_ctrl_down},
+    {XK_F1, Key_f1, Key_f1},
+    {XK_F2, Key_f2, Key_f2},
+    {XK_F3, Key_f3, Key_f3},
+    {XK_F4, Key_f4, Key_f4},
+    {XK_F5, 0x13F, 0x13F},
+    {XK_F6, 0x140, 0x140},
+    {XK_F7, 0x141, 0x141},
+    {XK_F8, 0x142, 0x142},
+    {XK_F9, 0x143, 0x143},
+    {XK_F10, 0x144, 0x144},
+    {XK_F11, 0x185, 0x185},
+    {XK_F12, 0x186, 0x186},
+    {XK_Home, 0x147, 0x177},
+    {XK_End, 0x14F, 0x175},
+    {XK_Prior, 0x149, 0x184},
+    {XK_Next, 0x151, 0x176},
+    {XK_Insert, 0x152, 0x152},
+    {XK_Delete, 0x153, 0x153},
 };
 
 // The key code of a key press; 0 for keys that are no key of their own
 // (Shift, Control and the other modifiers, dead keys).
-int xw_key_code(XKeyEvent* ev)
-{
+int xw_key_code(XKeyEvent* ev) {
     char text[8];
     KeySym sym = NoSymbol;
     int n = XLookupString(ev, text, sizeof text, &sym, nullptr);
@@ -85,22 +105,19 @@ int xw_key_code(XKeyEvent* ev)
     return n == 1 ? static_cast<unsigned char>(text[0]) : 0;
 }
 
-int xw_buttons(unsigned state)
-{
+int xw_buttons(unsigned state) {
     return (state & Button1Mask ? 1 : 0) | (state & Button3Mask ? 2 : 0) |
            (state & Button2Mask ? 4 : 0);
 }
 
-long long xw_now_ms()
-{
+long long xw_now_ms() {
     timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
     return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
 }
 
 // Blocks until the connection has data or the deadline passes (-1: no deadline).
-void xw_wait(long long deadline_ms)
-{
+void xw_wait(long long deadline_ms) {
     pollfd p{ConnectionNumber(xw.dpy), POLLIN, 0};
     for (;;) {
         int ms = -1;
@@ -113,16 +130,14 @@ void xw_wait(long long deadline_ms)
     }
 }
 
-Xw_channel xw_channel(unsigned long mask)
-{
+Xw_channel xw_channel(unsigned long mask) {
     Xw_channel c;
     c.shift = mask ? std::countr_zero(mask) : 0;
     c.bits = std::popcount(mask);
     return c;
 }
 
-unsigned long xw_pixel(uint32_t rgb)
-{
+unsigned long xw_pixel(uint32_t rgb) {
     auto part = [](uint32_t v, const Xw_channel& c) -> unsigned long {
         v &= 0xFF;
         v = c.bits >= 8 ? v << (c.bits - 8) : v >> (8 - c.bits);
@@ -132,8 +147,7 @@ unsigned long xw_pixel(uint32_t rgb)
 }
 
 // Converts a rectangle of the screen context into the image and sends it.
-void xw_push(int x1, int y1, int x2, int y2)
-{
+void xw_push(int x1, int y1, int x2, int y2) {
     const GrContext* s = GrScreenContext();
     if (!xw.img || !s) return;
     if (x1 < 0) x1 = 0;
@@ -160,8 +174,7 @@ void xw_push(int x1, int y1, int x2, int y2)
     XPutImage(xw.dpy, xw.win, xw.gc, xw.img, x1, y1, x1, y1, x2 - x1 + 1, y2 - y1 + 1);
 }
 
-void xw_free_window()
-{
+void xw_free_window() {
     if (xw.img) {
         xw.img->data = nullptr;   // the buffer is img_data's
         XDestroyImage(xw.img);
@@ -177,8 +190,7 @@ void xw_free_window()
 
 // Another client destroyed the window: nothing is sent to it any more, and
 // the errors of requests already on their way are expected.
-void xw_window_gone()
-{
+void xw_window_gone() {
     xw.gone = xw.win;
     xw.win = 0;   // not destroyed again by xw_free_window
     xw_free_window();
@@ -187,8 +199,7 @@ void xw_window_gone()
 // Requests that reached the server after another client destroyed the window
 // fail on it; its DestroyNotify, queued before their errors, ends the run.
 // Other errors are Xlib's to report as before.
-int xw_error(Display* d, XErrorEvent* e)
-{
+int xw_error(Display* d, XErrorEvent* e) {
     bool window = e->resourceid != 0 && (e->resourceid == xw.win || e->resourceid == xw.gone);
     if (d == xw.dpy && window && (e->error_code == BadWindow || e->error_code == BadDrawable))
         return 0;
@@ -197,24 +208,21 @@ int xw_error(Display* d, XErrorEvent* e)
 
 // Xlib ends the process when this returns; the program's routine does so in
 // its own way first.
-int xw_io_error(Display* d)
-{
+int xw_io_error(Display* d) {
     if (d == xw.dpy && xw_handlers.lost) xw_handlers.lost(DisplayString(d));
     return xw_handlers.old_io ? xw_handlers.old_io(d) : 0;
 }
 
 // The handlers are the whole process's: installed once, each passes on what
 // is not about this connection (the dialog layer has one of its own).
-void xw_install_handlers()
-{
+void xw_install_handlers() {
     if (xw_handlers.installed) return;
     xw_handlers.installed = true;
     xw_handlers.old_error = XSetErrorHandler(xw_error);
     xw_handlers.old_io = XSetIOErrorHandler(xw_io_error);
 }
 
-bool xw_make_image(Visual* vis, int depth)
-{
+bool xw_make_image(Visual* vis, int depth) {
     xw.img = XCreateImage(xw.dpy, vis, depth, ZPixmap, 0, nullptr, xw.w, xw.h, 32, 0);
     if (!xw.img) return false;
     try {
@@ -230,8 +238,7 @@ bool xw_make_image(Visual* vis, int depth)
 
 // Waits (at most two seconds) until the window is mapped, so that what is
 // drawn first is not lost; other events stay queued.
-void xw_wait_mapped()
-{
+void xw_wait_mapped() {
     long long deadline = xw_now_ms() + 2000;
     XEvent ev;
     while (!XCheckTypedWindowEvent(xw.dpy, xw.win, MapNotify, &ev)) {
@@ -241,8 +248,7 @@ void xw_wait_mapped()
     }
 }
 
-void xw_fixed_size()
-{
+void xw_fixed_size() {
     XSizeHints* hints = XAllocSizeHints();
     if (!hints) return;
     hints->flags = PMinSize | PMaxSize | PBaseSize;
@@ -254,8 +260,7 @@ void xw_fixed_size()
 
 // What one X event means to the caller: false when it is nothing for it.
 // Runs of pointer motion are taken as their last one.
-bool xw_translate(XEvent& ev, GrMouseEvent* e)
-{
+bool xw_translate(XEvent& ev, GrMouseEvent* e) {
     *e = GrMouseEvent{};
     switch (ev.type) {
     case Expose:
@@ -276,9 +281,7 @@ bool xw_translate(XEvent& ev, GrMouseEvent* e)
         e->flags = Gr_m_keypress;
         e->key = 'Q';
         return true;
-    case MappingNotify:
-        XRefreshKeyboardMapping(&ev.xmapping);
-        return false;
+    case MappingNotify: XRefreshKeyboardMapping(&ev.xmapping); return false;
     case MotionNotify: {
         XEvent next;
         while (XEventsQueued(xw.dpy, QueuedAlready) > 0) {
@@ -315,13 +318,11 @@ bool xw_translate(XEvent& ev, GrMouseEvent* e)
         e->y = ev.xkey.y;
         e->buttons = xw_buttons(ev.xkey.state);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
-std::string xw_utf8(const char* latin1)
-{
+std::string xw_utf8(const char* latin1) {
     std::string s;
     for (const char* p = latin1; *p; ++p) {
         unsigned char c = static_cast<unsigned char>(*p);
@@ -335,8 +336,7 @@ std::string xw_utf8(const char* latin1)
     return s;
 }
 
-bool xw_open()
-{
+bool xw_open() {
     if (xw.dpy) return true;
     xw.dpy = XOpenDisplay(nullptr);
     if (!xw.dpy) return false;
@@ -348,8 +348,7 @@ bool xw_open()
     return true;
 }
 
-void xw_close()
-{
+void xw_close() {
     if (!xw.dpy) return;
     xw_free_window();
     if (xw.cursor != None) XFreeCursor(xw.dpy, xw.cursor);
@@ -357,8 +356,7 @@ void xw_close()
     xw = Xw_state{};
 }
 
-bool xw_set_mode(int w, int h)
-{
+bool xw_set_mode(int w, int h) {
     // X sizes are 16-bit quantities.
     if (!xw.dpy || w <= 0 || h <= 0 || w > 32767 || h > 32767) return false;
     xw_free_window();
@@ -390,8 +388,7 @@ bool xw_set_mode(int w, int h)
     return true;
 }
 
-void xw_set_title(const char* title)
-{
+void xw_set_title(const char* title) {
     if (!xw.win || !title) return;
     XStoreName(xw.dpy, xw.win, title);   // WM_NAME is Latin-1
     std::string u = xw_utf8(title);
@@ -400,8 +397,7 @@ void xw_set_title(const char* title)
     XSync(xw.dpy, False);   // others (a window manager, a test) may look at once
 }
 
-void xw_present()
-{
+void xw_present() {
     if (!xw.win) return;
     Gr_dirty& d = gr_dirty();
     if (d.x1 > d.x2 || d.y1 > d.y2) return;
@@ -412,8 +408,7 @@ void xw_present()
     XSync(xw.dpy, False);
 }
 
-int xw_key_read()
-{
+int xw_key_read() {
     if (!xw.win) return 'Q';   // nothing can deliver a key: end through the quit path
     xw_present();
     for (;;) {
@@ -429,24 +424,21 @@ int xw_key_read()
 
 bool xw_mouse_detect() { return xw.dpy != nullptr; }
 
-void xw_mouse_uninit()
-{
+void xw_mouse_uninit() {
     if (!xw.win) return;
     XUndefineCursor(xw.dpy, xw.win);
     xw.cursor_shown = false;
     XFlush(xw.dpy);
 }
 
-void xw_show_cursor()
-{
+void xw_show_cursor() {
     if (!xw.win || xw.cursor == None) return;
     XDefineCursor(xw.dpy, xw.win, xw.cursor);
     xw.cursor_shown = true;
     XFlush(xw.dpy);
 }
 
-void xw_set_cursor(const GrCursor* c)
-{
+void xw_set_cursor(const GrCursor* c) {
     if (!xw.dpy || !c || c->w <= 0 || c->h <= 0 ||
         c->data.size() < static_cast<size_t>(c->w) * c->h)
         return;
@@ -485,8 +477,7 @@ void xw_set_cursor(const GrCursor* c)
 // negative time-out waits for ever. The close message and the window's
 // destruction are delivered whatever the mask. Once the window is gone a wait
 // for ever ends through the quit path, as nothing can deliver an event.
-void xw_get_event(int mask, GrMouseEvent* e, long timeout_ms)
-{
+void xw_get_event(int mask, GrMouseEvent* e, long timeout_ms) {
     *e = GrMouseEvent{};
     if (!xw.win) {
         if (timeout_ms < 0) {

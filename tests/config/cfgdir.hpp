@@ -16,8 +16,7 @@ protected:
     Temp_dir tmp;   // removed after TearDown
     std::filesystem::path root, work, bin, before;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         before = std::filesystem::current_path();
         ASSERT_FALSE(tmp.path().empty());
         root = std::filesystem::canonical(tmp.path());
@@ -28,13 +27,11 @@ protected:
         std::filesystem::current_path(work);
         Lookup_set_program_name((bin / "tarvelgx").c_str());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         std::filesystem::current_path(before);
         Lookup_set_program_name("");
     }
-    static void Write(const std::filesystem::path& file, const std::string& text)
-    {
+    static void Write(const std::filesystem::path& file, const std::string& text) {
         std::ofstream(file, std::ios::binary) << text;
     }
     // Candidate 1: tarvel.cfg in the working directory.

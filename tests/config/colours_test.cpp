@@ -15,15 +15,12 @@ constexpr int32_t White = 0x7777, Black = 0x1111;
 
 struct Palette {
     int32_t c[256];
-    Palette()
-    {
-        for (int i = 0; i < 256; ++i)
-            c[i] = 1000 + i;
+    Palette() {
+        for (int i = 0; i < 256; ++i) c[i] = 1000 + i;
     }
 };
 
-std::array<int32_t, 7> Colours_at(int Ibit)
-{
+std::array<int32_t, 7> Colours_at(int Ibit) {
     Settings s;
     s.Ibit = Ibit;
     Palette pal;
@@ -31,12 +28,11 @@ std::array<int32_t, 7> Colours_at(int Ibit)
     return {s.Clrbg, s.Clrtxt, s.Clrsym, s.Clrlin, s.Clrcal, s.Clrxpl, s.Clrkey};
 }
 
-}  // namespace
+}   // namespace
 
 using Colours = Cfgdir;
 
-TEST_F(Colours, DefaultsPerDepth)
-{
+TEST_F(Colours, DefaultsPerDepth) {
     using A = std::array<int32_t, 7>;
     const A mono = {White, Black, Black, Black, Black, Black, Black};
     const A palette = {1015, 1000, 1004, 1001, 1008, 1005, 1012};
@@ -53,8 +49,7 @@ TEST_F(Colours, DefaultsPerDepth)
     EXPECT_EQ(Colours_at(32), bits24);
 }
 
-TEST_F(Colours, LargestColourOfTheDepth)
-{
+TEST_F(Colours, LargestColourOfTheDepth) {
     struct Case {
         int Ibit;
         const char* value;
@@ -79,7 +74,7 @@ TEST_F(Colours, LargestColourOfTheDepth)
         {24, "16777215", true, 0xffffff},
         {24, "16777216", false, 0},
         {24, "$FFFFFF", true, 0xffffff},
-        {24, "16#ff00", true, 16},    // the lookup cuts the value at "#"
+        {24, "16#ff00", true, 16},   // the lookup cuts the value at "#"
         {32, "16777215", true, 0xffffff},
         {32, "16777216", false, 0},
         {32, "2147483648", true, INT32_MIN},
@@ -95,8 +90,7 @@ TEST_F(Colours, LargestColourOfTheDepth)
     }
 }
 
-TEST_F(Colours, KeysInTheirOrder)
-{
+TEST_F(Colours, KeysInTheirOrder) {
     Cfg("[Tarvel]\nColorBackground = 1\nColorText = 2\nColorSymbol = 3\nColorLine = 4\n"
         "ColorCalculus = 5\nColorXplace = 6\nColorKeys = 7\n");
     std::array<int32_t, 7> want = {1, 2, 3, 4, 5, 6, 7};
@@ -104,8 +98,7 @@ TEST_F(Colours, KeysInTheirOrder)
     EXPECT_EQ(Colours_at(24), want);
 }
 
-TEST_F(Colours, ColorcfgKeepsTheValueWhenRefused)
-{
+TEST_F(Colours, ColorcfgKeepsTheValueWhenRefused) {
     Cfg("[Tarvel]\nColorText = 300\n");
     int32_t colour = 42;
     Colorcfg("ColorText", colour, 8);

@@ -47,7 +47,8 @@ const File_case File_cases[] = {
     {"value only a comment", "[Tarvel]\nKey = %\n", "Key", ""},
     {"# before %: cut at both", "[Tarvel]\nKey = ab#cd%ef\n", "Key", "ab"},
     {"value keeps case and quotes", "[Tarvel]\nKey = \"My File\"\n", "Key", "\"My File\""},
-    {"comment lines skipped", "[Tarvel]\n# ColumnX = 4\n% ColumnX = 4\nColumnX = 5\n", "ColumnX", "5"},
+    {"comment lines skipped", "[Tarvel]\n# ColumnX = 4\n% ColumnX = 4\nColumnX = 5\n", "ColumnX",
+     "5"},
     {"indented comment skipped", "[Tarvel]\n   #ColumnX = 4\nColumnX = 5\n", "ColumnX", "5"},
     {"comment after the key name", "[Tarvel]\nColumnX # = 4\nColumnX = 5\n", "ColumnX", "5"},
     {"longer key does not match", "[Tarvel]\nColumnXY = 4\n", "ColumnX", ""},
@@ -67,20 +68,22 @@ const File_case File_cases[] = {
     {"header on the last non-blank line", "ColumnX=4\n[Tarvel]\n \n", "ColumnX", ""},
     {"key on the last line without line feed", "[Tarvel]\nColumnX=4", "ColumnX", "4"},
     {"CR before line feed", "[Tarvel]\r\nColumnX = 4\r\nColumnY=2\r\n", "ColumnX", "4"},
-    {"control bytes are blanks", std::string("[Tarvel]\nColumnX=\x01" "4\x1f\n"), "ColumnX", "4"},
-    {"long line judged on 255 characters",
-     "[Tarvel]\nKey = " + Long_pad + "\nB=2\n", "Key", nullptr},
+    {"control bytes are blanks",
+     std::string("[Tarvel]\nColumnX=\x01"
+                 "4\x1f\n"),
+     "ColumnX", "4"},
+    {"long line judged on 255 characters", "[Tarvel]\nKey = " + Long_pad + "\nB=2\n", "Key",
+     nullptr},
     {"rest of a long line skipped", "[Tarvel]\n" + std::string(255, 'z') + "B=9\nB=2\n", "B", "2"},
-    {"leading blanks do not count toward 255",
-     "[Tarvel]\n" + std::string(300, ' ') + "Key=1\n", "Key", "1"},
+    {"leading blanks do not count toward 255", "[Tarvel]\n" + std::string(300, ' ') + "Key=1\n",
+     "Key", "1"},
 };
 
-}  // namespace
+}   // namespace
 
 using Lookup = Cfgdir;
 
-TEST_F(Lookup, OneFileRules)
-{
+TEST_F(Lookup, OneFileRules) {
     for (const File_case& c : File_cases) {
         Cfg(c.text);
         std::string want = c.want != nullptr ? c.want : Long_pad.substr(0, 255 - 6);
@@ -88,16 +91,14 @@ TEST_F(Lookup, OneFileRules)
     }
 }
 
-TEST_F(Lookup, EnvisinfileTakesUpperCasedNames)
-{
+TEST_F(Lookup, EnvisinfileTakesUpperCasedNames) {
     Cfg("[Tarvel]\nColumnX = 4\n");
     EXPECT_EQ(Envisinfile("tarvel.cfg", "TARVEL", "COLUMNX"), "4");
     EXPECT_EQ(Envisinfile("tarvel.cfg", "Tarvel", "COLUMNX"), "");
     EXPECT_EQ(Gettarvelenv("tarvel", "columnx"), "4");
 }
 
-TEST_F(Lookup, CandidateOrder)
-{
+TEST_F(Lookup, CandidateOrder) {
     const fs::path files[] = {work / "tarvel.cfg", work / "tarvelgx.cfg", bin / "tarvel.cfg",
                               bin / "tarvelgx.cfg"};
     for (int i = 0; i < 4; ++i)
@@ -109,8 +110,7 @@ TEST_F(Lookup, CandidateOrder)
     EXPECT_EQ(Gettarvelenv("Tarvel", "OutputFileName"), "");
 }
 
-TEST_F(Lookup, EmptyValueFallsThrough)
-{
+TEST_F(Lookup, EmptyValueFallsThrough) {
     Write(bin / "tarvel.cfg", "[Tarvel]\nOutputFileName=other.txt\n");
     Cfg("[Tarvel]\nOutputFileName = res.txt\n");
     EXPECT_EQ(Gettarvelenv("Tarvel", "OutputFileName"), "res.txt");
@@ -120,16 +120,14 @@ TEST_F(Lookup, EmptyValueFallsThrough)
     EXPECT_EQ(Gettarvelenv("Tarvel", "OutputFileName"), "other.txt");
 }
 
-TEST_F(Lookup, EveryCallReadsAnew)
-{
+TEST_F(Lookup, EveryCallReadsAnew) {
     Cfg("[Tarvel]\nKey=1\n");
     EXPECT_EQ(Gettarvelenv("Tarvel", "Key"), "1");
     Cfg("[Tarvel]\nKey=2\n");
     EXPECT_EQ(Gettarvelenv("Tarvel", "Key"), "2");
 }
 
-TEST_F(Lookup, SpecialCandidatesSkipped)
-{
+TEST_F(Lookup, SpecialCandidatesSkipped) {
     Write(bin / "tarvel.cfg", "[Tarvel]\nKey=from bin\n");
     fs::create_directory(work / "tarvel.cfg");
     ASSERT_EQ(mkfifo((work / "tarvelgx.cfg").c_str(), 0644), 0);
@@ -140,8 +138,7 @@ TEST_F(Lookup, SpecialCandidatesSkipped)
     EXPECT_EQ(Gettarvelenv("Tarvel", "Key"), "from bin");
 }
 
-TEST_F(Lookup, SymbolicLinksFollowed)
-{
+TEST_F(Lookup, SymbolicLinksFollowed) {
     Write(root / "real.cfg", "[Tarvel]\nKey=linked\n");
     fs::create_symlink(root / "real.cfg", work / "tarvel.cfg");
     EXPECT_TRUE(Is_regular_file("tarvel.cfg"));
@@ -150,8 +147,7 @@ TEST_F(Lookup, SymbolicLinksFollowed)
     EXPECT_FALSE(Is_regular_file("tarvelgx.cfg"));
 }
 
-TEST_F(Lookup, ProgramDirectoryIsWorkingDirectory)
-{
+TEST_F(Lookup, ProgramDirectoryIsWorkingDirectory) {
     // Candidates 3 and 4 are then 1 and 2 read again: no harm.
     Lookup_set_program_name("tarvelgx");
     Cfg("[Tarvel]\nKey=here\n");
@@ -161,8 +157,7 @@ TEST_F(Lookup, ProgramDirectoryIsWorkingDirectory)
 
 using LookupDeath = Cfgdir;
 
-TEST_F(LookupDeath, UnreadableFileIsInputOutputError)
-{
+TEST_F(LookupDeath, UnreadableFileIsInputOutputError) {
     // Reading /proc/self/mem from offset 0 fails even for root.
     fs::create_symlink("/proc/self/mem", work / "tarvel.cfg");
     ASSERT_TRUE(Is_regular_file("tarvel.cfg"));
@@ -170,8 +165,7 @@ TEST_F(LookupDeath, UnreadableFileIsInputOutputError)
                 "^tarvelgx: cannot read file '\\./tarvel\\.cfg'[^\n]*\n$");
 }
 
-TEST_F(LookupDeath, FileWithoutReadPermission)
-{
+TEST_F(LookupDeath, FileWithoutReadPermission) {
     if (geteuid() != 0) {
         Cfg("[Tarvel]\nKey=1\n");
         fs::permissions(work / "tarvel.cfg", fs::perms::none);
@@ -180,8 +174,7 @@ TEST_F(LookupDeath, FileWithoutReadPermission)
         const char* write_only = "/proc/sys/vm/compact_memory";
         std::FILE* probe = std::fopen(write_only, "r");
         if (probe != nullptr || !Is_regular_file(write_only)) {
-            if (probe != nullptr)
-                std::fclose(probe);
+            if (probe != nullptr) std::fclose(probe);
             GTEST_SKIP() << "no regular file that root cannot open";
         }
         fs::create_symlink(write_only, work / "tarvel.cfg");
@@ -190,8 +183,7 @@ TEST_F(LookupDeath, FileWithoutReadPermission)
                 "^tarvelgx: cannot open file '\\./tarvel\\.cfg'[^\n]*\n$");
 }
 
-TEST_F(Lookup, ProgramPath)
-{
+TEST_F(Lookup, ProgramPath) {
     Write(bin / "tarvelgx.v2.bin", "");
     fs::create_symlink(bin / "tarvelgx.v2.bin", root / "link");
     fs::create_directory(work / "sub");
@@ -218,8 +210,7 @@ TEST_F(Lookup, ProgramPath)
     }
 }
 
-TEST_F(Lookup, ProgramPathCutTo255)
-{
+TEST_F(Lookup, ProgramPathCutTo255) {
     std::string name(300, 'p');
     Lookup_set_program_name(name.c_str());
     std::string path = Program_path();
@@ -230,13 +221,16 @@ TEST_F(Lookup, ProgramPathCutTo255)
     EXPECT_EQ(Gettarvelenv("Tarvel", "Key"), "ok");
 }
 
-TEST(Names, ExtensionRemovedTwice)
-{
+TEST(Names, ExtensionRemovedTwice) {
     const char* cases[][2] = {
-        {"/x/tarvelgx", "tarvelgx"},        {"/x/tarvelgx.bin", "tarvelgx"},
-        {"/x/tarvelgx.v2.bin", "tarvelgx"}, {"/x/tarvel.gx.v2.bin", "tarvel.gx"},
-        {"/x/.tarvelgx", ".tarvelgx"},      {"/x/.tarvelgx.bin", ".tarvelgx"},
-        {"/x/a..b", "a"},                   {"/x/", ""},
+        {"/x/tarvelgx", "tarvelgx"},
+        {"/x/tarvelgx.bin", "tarvelgx"},
+        {"/x/tarvelgx.v2.bin", "tarvelgx"},
+        {"/x/tarvel.gx.v2.bin", "tarvel.gx"},
+        {"/x/.tarvelgx", ".tarvelgx"},
+        {"/x/.tarvelgx.bin", ".tarvelgx"},
+        {"/x/a..b", "a"},
+        {"/x/", ""},
     };
     for (const auto& c : cases) {
         Lookup_set_program_name(c[0]);
@@ -245,8 +239,7 @@ TEST(Names, ExtensionRemovedTwice)
     Lookup_set_program_name("");
 }
 
-TEST(Strupcase, BytewiseUnderTheEnvironmentLocale)
-{
+TEST(Strupcase, BytewiseUnderTheEnvironmentLocale) {
     std::setlocale(LC_CTYPE, "");
     EXPECT_EQ(Strupcase("Tarvel col_x 1=a"), "TARVEL COL_X 1=A");
     // Bytes from 128 up are single bytes, never characters of a multibyte locale.
@@ -255,8 +248,7 @@ TEST(Strupcase, BytewiseUnderTheEnvironmentLocale)
     std::setlocale(LC_CTYPE, "C");
 }
 
-TEST(Cut255, ShortTexts)
-{
+TEST(Cut255, ShortTexts) {
     EXPECT_EQ(Cut255(std::string(256, 'a')), std::string(255, 'a'));
     EXPECT_EQ(Cut255("abc"), "abc");
 }

@@ -12,18 +12,15 @@
 
 namespace {
 
-Params Args(std::vector<const char*> list)
-{
+Params Args(std::vector<const char*> list) {
     list.insert(list.begin(), "tarvelgx");
     std::vector<char*> argv;
-    for (const char* a : list)
-        argv.push_back(const_cast<char*>(a));
+    for (const char* a : list) argv.push_back(const_cast<char*>(a));
     return Params_from_args(static_cast<int>(argv.size()), argv.data());
 }
 
 // Every start-up read in its order, as a run with these parameters makes them.
-Settings Read_all(const Params& prm, int max_x = 639)
-{
+Settings Read_all(const Params& prm, int max_x = 639) {
     Settings s;
     Read_driver(s);
     Read_colour_bits(s);
@@ -38,12 +35,11 @@ Settings Read_all(const Params& prm, int max_x = 639)
     return s;
 }
 
-}  // namespace
+}   // namespace
 
 using Keys = Cfgdir;
 
-TEST_F(Keys, DefaultsWithoutAnyFile)
-{
+TEST_F(Keys, DefaultsWithoutAnyFile) {
     Params prm = Args({});
     Settings s = Read_all(prm);
     EXPECT_EQ(Read_log_name(), "tarvel.log");
@@ -81,8 +77,7 @@ TEST_F(Keys, DefaultsWithoutAnyFile)
     EXPECT_EQ(Read_image_base(), "tarve");
 }
 
-TEST_F(Keys, IntegerLimits)
-{
+TEST_F(Keys, IntegerLimits) {
     using Get = std::function<int(const Settings&)>;
     struct Case {
         const char* key;
@@ -104,35 +99,63 @@ TEST_F(Keys, IntegerLimits)
     const Get Wthxpl = [](const Settings& s) { return s.Wthxpl; };
     const Get Jmpsiz = [](const Settings& s) { return s.Jmpsiz; };
     const Case cases[] = {
-        {"MaxIteration", "9", 1000, Im},      {"MaxIteration", "10", 10, Im},
-        {"MaxIteration", "32000", 32000, Im}, {"MaxIteration", "32001", 1000, Im},
-        {"MaxIteration", "$64", 100, Im},     {"MaxIteration", "100 x", 1000, Im},
-        {"NumberDigits", "3", 10, P},         {"NumberDigits", "4", 10, P},
-        {"NumberDigits", "7", 13, P},         {"NumberDigits", "20", 26, P},
-        {"NumberDigits", "21", 13, P},        {"NumberDigits", "0", 13, P},
-        {"NumberDigits", "1", 10, P},         {"NumberDigits", "ten", 13, P},
-        {"DisplayDigits", "0", 5, Dd},        {"DisplayDigits", "1", 1, Dd},
-        {"DisplayDigits", "20", 20, Dd},      {"DisplayDigits", "21", 5, Dd},
-        {"ColumnX", "0", 1, Ix},              {"ColumnX", "-2", 1, Ix},
-        {"ColumnX", "1", 1, Ix},              {"ColumnX", "7", 7, Ix},
-        {"ColumnY", "0", 2, Iy},              {"ColumnY", "3", 3, Iy},
-        {"OmittedRows", "-3", 3, Omitted},   {"OmittedRows", "0", 0, Omitted},
-        {"OmittedRows", "12", 12, Omitted},   {"OmittedRows", "1.5", 0, Omitted},
+        {"MaxIteration", "9", 1000, Im},
+        {"MaxIteration", "10", 10, Im},
+        {"MaxIteration", "32000", 32000, Im},
+        {"MaxIteration", "32001", 1000, Im},
+        {"MaxIteration", "$64", 100, Im},
+        {"MaxIteration", "100 x", 1000, Im},
+        {"NumberDigits", "3", 10, P},
+        {"NumberDigits", "4", 10, P},
+        {"NumberDigits", "7", 13, P},
+        {"NumberDigits", "20", 26, P},
+        {"NumberDigits", "21", 13, P},
+        {"NumberDigits", "0", 13, P},
+        {"NumberDigits", "1", 10, P},
+        {"NumberDigits", "ten", 13, P},
+        {"DisplayDigits", "0", 5, Dd},
+        {"DisplayDigits", "1", 1, Dd},
+        {"DisplayDigits", "20", 20, Dd},
+        {"DisplayDigits", "21", 5, Dd},
+        {"ColumnX", "0", 1, Ix},
+        {"ColumnX", "-2", 1, Ix},
+        {"ColumnX", "1", 1, Ix},
+        {"ColumnX", "7", 7, Ix},
+        {"ColumnY", "0", 2, Iy},
+        {"ColumnY", "3", 3, Iy},
+        {"OmittedRows", "-3", 3, Omitted},
+        {"OmittedRows", "0", 0, Omitted},
+        {"OmittedRows", "12", 12, Omitted},
+        {"OmittedRows", "1.5", 0, Omitted},
         {"OmittedRows", "-2147483648", 2147483647, Omitted},
-        {"ColumnError", "0", 0, Id},          {"ColumnError", "-1", 0, Id},
-        {"ColumnError", "1", 1, Id},          {"ColumnError", "4", 4, Id},
-        {"GraphColorBits", "1", 1, Ibit},     {"GraphColorBits", "2", 2, Ibit},
-        {"GraphColorBits", "8", 8, Ibit},     {"GraphColorBits", "15", 15, Ibit},
-        {"GraphColorBits", "16", 16, Ibit},   {"GraphColorBits", "24", 24, Ibit},
-        {"GraphColorBits", "32", 32, Ibit},   {"GraphColorBits", "3", 4, Ibit},
-        {"GraphColorBits", "0", 4, Ibit},     {"GraphColorBits", "64", 4, Ibit},
-        {"SizeSymbol", "254", 254, Sizsym},   {"SizeSymbol", "255", 4, Sizsym},
-        {"SizeSymbol", "1", 1, Sizsym},       {"SizeSymbol", "0", 4, Sizsym},
-        {"WidthLine", "0", 3, Wthlin},        {"WidthLine", "254", 254, Wthlin},
-        {"WidthCalculus", "255", 1, Wthcal},  {"WidthCalculus", "2", 2, Wthcal},
-        {"WidthXplace", "254", 254, Wthxpl},  {"WidthXplace", "-1", 1, Wthxpl},
-        {"JumpSize", "62", 62, Jmpsiz},       {"JumpSize", "63", 1, Jmpsiz},
-        {"JumpSize", "0", 0, Jmpsiz},         {"JumpSize", "-5", -5, Jmpsiz},
+        {"ColumnError", "0", 0, Id},
+        {"ColumnError", "-1", 0, Id},
+        {"ColumnError", "1", 1, Id},
+        {"ColumnError", "4", 4, Id},
+        {"GraphColorBits", "1", 1, Ibit},
+        {"GraphColorBits", "2", 2, Ibit},
+        {"GraphColorBits", "8", 8, Ibit},
+        {"GraphColorBits", "15", 15, Ibit},
+        {"GraphColorBits", "16", 16, Ibit},
+        {"GraphColorBits", "24", 24, Ibit},
+        {"GraphColorBits", "32", 32, Ibit},
+        {"GraphColorBits", "3", 4, Ibit},
+        {"GraphColorBits", "0", 4, Ibit},
+        {"GraphColorBits", "64", 4, Ibit},
+        {"SizeSymbol", "254", 254, Sizsym},
+        {"SizeSymbol", "255", 4, Sizsym},
+        {"SizeSymbol", "1", 1, Sizsym},
+        {"SizeSymbol", "0", 4, Sizsym},
+        {"WidthLine", "0", 3, Wthlin},
+        {"WidthLine", "254", 254, Wthlin},
+        {"WidthCalculus", "255", 1, Wthcal},
+        {"WidthCalculus", "2", 2, Wthcal},
+        {"WidthXplace", "254", 254, Wthxpl},
+        {"WidthXplace", "-1", 1, Wthxpl},
+        {"JumpSize", "62", 62, Jmpsiz},
+        {"JumpSize", "63", 1, Jmpsiz},
+        {"JumpSize", "0", 0, Jmpsiz},
+        {"JumpSize", "-5", -5, Jmpsiz},
     };
     for (const Case& c : cases) {
         Cfg(std::string("[Tarvel]\n") + c.key + " = " + c.value + "\n");
@@ -140,20 +163,18 @@ TEST_F(Keys, IntegerLimits)
     }
 }
 
-TEST_F(Keys, JumpSizeBelowATenthOfTheScreen)
-{
+TEST_F(Keys, JumpSizeBelowATenthOfTheScreen) {
     Cfg("[Tarvel]\nJumpSize = 101\n");
     EXPECT_EQ(Read_all(Args({}), 1019).Jmpsiz, 1);
     EXPECT_EQ(Read_all(Args({}), 1029).Jmpsiz, 101);
 }
 
-TEST_F(Keys, SizingStep)
-{
+TEST_F(Keys, SizingStep) {
     struct Case {
         const char* value;
         long double step;
-    } cases[] = {{"0.1", 0.1L}, {"-1", -1.0L}, {"0", 0.0L}, {"1e-2", 0.01L}, {"step", 0.04L},
-                 {"0.1 ", 0.1L}};
+    } cases[] = {{"0.1", 0.1L},   {"-1", -1.0L},   {"0", 0.0L},
+                 {"1e-2", 0.01L}, {"step", 0.04L}, {"0.1 ", 0.1L}};
     for (const Case& c : cases) {
         Cfg(std::string("[Tarvel]\nSizingStep = ") + c.value + "\n");
         Settings s = Read_all(Args({}));
@@ -161,8 +182,7 @@ TEST_F(Keys, SizingStep)
     }
 }
 
-TEST_F(Keys, ParametersOverrideColumns)
-{
+TEST_F(Keys, ParametersOverrideColumns) {
     Cfg("[Tarvel]\nColumnX = 3\nColumnY = 4\nOmittedRows = -5\nColumnError = 6\n"
         "ShowCalculus = yes\nErrorValue = 0.5\n");
     struct Case {
@@ -194,8 +214,7 @@ TEST_F(Keys, ParametersOverrideColumns)
     }
 }
 
-TEST_F(Keys, ErrorValueOnlyWithoutErrorColumn)
-{
+TEST_F(Keys, ErrorValueOnlyWithoutErrorColumn) {
     struct Case {
         const char* file;
         long double Da;
@@ -216,15 +235,15 @@ TEST_F(Keys, ErrorValueOnlyWithoutErrorColumn)
     }
 }
 
-TEST_F(Keys, Switches)
-{
+TEST_F(Keys, Switches) {
     struct Case {
         const char* value;
         bool on;
-    } cases[] = {{"NO", false}, {"no", false}, {"No", false}, {"NOT", true}, {"N", true},
+    } cases[] = {{"NO", false}, {"no", false}, {"No", false}, {"NOT", true},  {"N", true},
                  {"", true},    {"YES", true}, {"nO", false}, {"NO NO", true}};
     for (const Case& c : cases) {
-        Cfg(std::string("[Tarvel]\nShowCalculus = ") + c.value + "\nWriteCurve = " + c.value + "\n");
+        Cfg(std::string("[Tarvel]\nShowCalculus = ") + c.value + "\nWriteCurve = " + c.value +
+            "\n");
         Settings s = Read_all(Args({}));
         EXPECT_EQ(s.Dra, c.on) << c.value;
         EXPECT_EQ(s.Crv, c.on) << c.value;
@@ -235,13 +254,12 @@ TEST_F(Keys, Switches)
     EXPECT_TRUE(Read_all(Args({"d.dat", "", "", "3"})).Dra);
 }
 
-TEST_F(Keys, Driver)
-{
+TEST_F(Keys, Driver) {
     struct Case {
         const char* value;
         const char* driver;
-    } cases[] = {{"xwin", "xwin"}, {"memory", "memory"}, {"XWIN", "xwin"},
-                 {"Memory", "xwin"}, {"memory2", "xwin"}, {"?", "xwin"}};
+    } cases[] = {{"xwin", "xwin"},   {"memory", "memory"}, {"XWIN", "xwin"},
+                 {"Memory", "xwin"}, {"memory2", "xwin"},  {"?", "xwin"}};
     for (const Case& c : cases) {
         Cfg(std::string("[Tarvel]\nGraphGRXDriver = ") + c.value + "\n");
         Settings s;
@@ -251,8 +269,7 @@ TEST_F(Keys, Driver)
     }
 }
 
-TEST_F(Keys, Resolution)
-{
+TEST_F(Keys, Resolution) {
     struct Case {
         const char* res;
         const char* driver;
@@ -271,8 +288,7 @@ TEST_F(Keys, Resolution)
     };
     for (const Case& c : cases) {
         std::string text = std::string("[Tarvel]\nGraphResolution = ") + c.res + "\n";
-        if (*c.driver != '\0')
-            text += std::string("GraphGRXDriver = ") + c.driver + "\n";
+        if (*c.driver != '\0') text += std::string("GraphGRXDriver = ") + c.driver + "\n";
         Cfg(text);
         Settings s;
         s.Iwp = s.Ihp = 0;
@@ -283,14 +299,13 @@ TEST_F(Keys, Resolution)
     }
 }
 
-TEST_F(Keys, ColourChartSwitch)
-{
+TEST_F(Keys, ColourChartSwitch) {
     struct Case {
         const char* value;
         int Ibit;
         bool due;
-    } cases[] = {{"YES", 8, true}, {"yes", 1, true}, {"Yes", 4, true}, {"YES", 15, false},
-                 {"YESS", 8, false}, {"Y", 8, false}, {"", 8, false}};
+    } cases[] = {{"YES", 8, true},   {"yes", 1, true}, {"Yes", 4, true}, {"YES", 15, false},
+                 {"YESS", 8, false}, {"Y", 8, false},  {"", 8, false}};
     for (const Case& c : cases) {
         Cfg(std::string("[Tarvel]\nGetColorCodes = ") + c.value + "\n");
         Settings s;
@@ -299,8 +314,7 @@ TEST_F(Keys, ColourChartSwitch)
     }
 }
 
-TEST_F(Keys, TextKeys)
-{
+TEST_F(Keys, TextKeys) {
     Cfg("[Tarvel]\nLogFileName = my.log\nInputFileName = ?\nOutputFileName = res#x.txt\n"
         "CalcDataFileName = c d.cal\nImageBaseFileName = Pic\n");
     Settings s;
@@ -315,40 +329,54 @@ TEST_F(Keys, TextKeys)
     EXPECT_EQ(Read_image_base(), "Next");
 }
 
-TEST_F(Keys, ErrorRatio)
-{
+TEST_F(Keys, ErrorRatio) {
     struct Case {
         const char* value;   // nullptr: no key
         const char* param;   // nullptr: no sixth parameter
         int K;
     } cases[] = {
-        {"YES", nullptr, 1},     {"yes", nullptr, 1},     {"YES 3", nullptr, 3},
-        {"YES3", nullptr, 3},    {"YES   3", nullptr, 3}, {"YES\t3", nullptr, 3},
-        {"YES 3.5", nullptr, 0}, {"YESNO", nullptr, 0},   {"NO", nullptr, 0},
-        {"", nullptr, 0},        {"YE", nullptr, 0},      {"YES -2", nullptr, 0},
-        {"YES 0", nullptr, 0},   {"yes $10", nullptr, 16},
-        {nullptr, "4", 4},       {"YES 2", "5", 2},       {"YES", "5", 1},
-        {nullptr, "0", 0},       {nullptr, "-1", 0},      {nullptr, "word", 0},
-        {nullptr, "", 0},        {"NO", "3", 3},          {"YES 0", "3", 3},
+        {"YES", nullptr, 1},
+        {"yes", nullptr, 1},
+        {"YES 3", nullptr, 3},
+        {"YES3", nullptr, 3},
+        {"YES   3", nullptr, 3},
+        {"YES\t3", nullptr, 3},
+        {"YES 3.5", nullptr, 0},
+        {"YESNO", nullptr, 0},
+        {"NO", nullptr, 0},
+        {"", nullptr, 0},
+        {"YE", nullptr, 0},
+        {"YES -2", nullptr, 0},
+        {"YES 0", nullptr, 0},
+        {"yes $10", nullptr, 16},
+        {nullptr, "4", 4},
+        {"YES 2", "5", 2},
+        {"YES", "5", 1},
+        {nullptr, "0", 0},
+        {nullptr, "-1", 0},
+        {nullptr, "word", 0},
+        {nullptr, "", 0},
+        {"NO", "3", 3},
+        {"YES 0", "3", 3},
         // A negative half-window from the key gives way to a valid parameter.
-        {"YES -2", "3", 3},      {"YES -2", "0", 0},
+        {"YES -2", "3", 3},
+        {"YES -2", "0", 0},
     };
     for (const Case& c : cases) {
         Cfg(c.value != nullptr ? std::string("[Tarvel]\nErrorRatio = ") + c.value + "\n" : "");
         Params prm = Args({"d.dat", "", "", "", ""});
-        if (c.param != nullptr)
-            prm.p[6] = c.param;
+        if (c.param != nullptr) prm.p[6] = c.param;
         Settings s;
         s.Prms[6] = "stale";
-        std::string what = std::string(c.value ? c.value : "(none)") + " / " + (c.param ? c.param : "(none)");
+        std::string what =
+            std::string(c.value ? c.value : "(none)") + " / " + (c.param ? c.param : "(none)");
         EXPECT_EQ(Read_error_ratio(s, prm), c.K) << what;
         EXPECT_EQ(s.Ratio_window, c.K) << what;
         EXPECT_EQ(s.Prms[6], c.K > 0 ? std::to_string(c.K) : "") << what;
     }
 }
 
-TEST(Params, FromArguments)
-{
+TEST(Params, FromArguments) {
     std::string long_name(300, 'f');
     const char* argv[] = {"tarvelgx", long_name.c_str(), "", "3", nullptr};
     Params prm = Params_from_args(4, const_cast<char**>(argv));

@@ -54,13 +54,16 @@ TEST_F(Calc, HeaderAndRowsAtWidth13) {
     EXPECT_EQ(yr, 2.0L);
     Calc_request(cal, "ignored-after-the-first", 13, prms, 0.5L, fit.t, Dv);
     Calc_request(cal, name, 13, prms, 2.5L, fit.t, Dv);
-    std::string row1 = " 5.000000e-01  2.000000e+00  2.000000e+00  0.000000e+00  0.000000e+00"
-                       "  7.500000e-01\n";
+    std::string row1 =
+        " 5.000000e-01  2.000000e+00  2.000000e+00  0.000000e+00  0.000000e+00"
+        "  7.500000e-01\n";
     std::string expected =
-        std::string(Version_text) + " calculated the next user required values \n"
+        std::string(Version_text) +
+        " calculated the next user required values \n"
         "(with the \"pts.dat x1 y2 r0 e0 \" parameters):\n"
-        "  X" + Blanks(11) + "  Y" + Blanks(11) + "  Der1" + Blanks(8) + "  Der2" + Blanks(8) +
-        "  Der3" + Blanks(8) + "  Int" + Blanks(9) + "\n" + row1 + row1 +
+        "  X" +
+        Blanks(11) + "  Y" + Blanks(11) + "  Der1" + Blanks(8) + "  Der2" + Blanks(8) + "  Der3" +
+        Blanks(8) + "  Int" + Blanks(9) + "\n" + row1 + row1 +
         " 2.500000e+00  6.000000e+00  2.000000e+00  0.000000e+00  0.000000e+00  8.750000e+00\n";
     EXPECT_EQ(Read_file(name), expected);   // every row is in the file before the close
     Calc_close(cal);
@@ -73,10 +76,13 @@ TEST_F(Calc, HeaderAtWidth26) {
     Calc_request(cal, name, 26, prms, 0, fit.t, Dv);
     Calc_close(cal);
     std::string expected =
-        std::string(Version_text) + " calculated the next user required values \n"
+        std::string(Version_text) +
+        " calculated the next user required values \n"
         "(with the \"pts.dat x1 y2 r0 e0 4\" parameters):\n"
-        "  X" + Blanks(24) + "  Y" + Blanks(24) + "  Der1" + Blanks(21) + "  Der2" + Blanks(21) +
-        "  Der3" + Blanks(21) + "  Int" + Blanks(22) + "\n"
+        "  X" +
+        Blanks(24) + "  Y" + Blanks(24) + "  Der1" + Blanks(21) + "  Der2" + Blanks(21) + "  Der3" +
+        Blanks(21) + "  Int" + Blanks(22) +
+        "\n"
         " 0.0000000000000000000e+00  1.0000000000000000000e+00  2.0000000000000000000e+00"
         "  0.0000000000000000000e+00  0.0000000000000000000e+00  0.0000000000000000000e+00\n";
     EXPECT_EQ(Read_file(name), expected);
@@ -94,4 +100,4 @@ TEST(CalcDeath, CreateAndWriteFailuresAreTheInputOutputReport) {
                 testing::ExitedWithCode(42), "write");
 }
 
-}  // namespace
+}   // namespace

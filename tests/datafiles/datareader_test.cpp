@@ -22,8 +22,7 @@ namespace {
 // parent reads.
 const std::string Process_tag = std::to_string(getpid());
 
-std::string temp_name(const char* base)
-{
+std::string temp_name(const char* base) {
     return testing::TempDir() + "datareader_test_" + Process_tag + "_" + base;
 }
 
@@ -38,8 +37,7 @@ struct Reading {
     Logfile log;
     Tables t;
 
-    void read(const std::string& content, const Columns& c = {})
-    {
+    void read(const std::string& content, const Columns& c = {}) {
         std::string data = temp_name("data.dat");
         std::ofstream(data, std::ios::binary) << content;
         Log_create(log, temp_name("data.log"));
@@ -58,8 +56,7 @@ struct Reading {
         EXPECT_EQ(w.f, nullptr);
     }
 
-    std::vector<std::vector<long double>> points() const
-    {
+    std::vector<std::vector<long double>> points() const {
         std::vector<std::vector<long double>> p;
         for (int i = 1; i <= t.N; i++) p.push_back({t.X[i], t.Y[i], t.D[i]});
         return p;
@@ -77,8 +74,7 @@ struct Readcase {
 };
 
 // The number of the first 30 digits, as the converter forms it.
-long double first_30_digits()
-{
+long double first_30_digits() {
     long double v = 0;
     Textreal("123456789012345678901234567890", v);
     return v;
@@ -87,8 +83,16 @@ const long double big30 = first_30_digits();
 
 const std::vector<Readcase> read_cases = {
     {"x then y, no error column", "1 2\n3 4\n", {}, 2, {{1, 2, -1}, {3, 4, -1}}},
-    {"error value for every point", "1 2\n3 4\n", {1, 2, 0, 0, 0.5L}, 2, {{1, 2, 0.5L}, {3, 4, 0.5L}}},
-    {"blank lines and lines of blanks", "\n  \t\n1 2\n \r\n\n3 4\n\n \n", {}, 2, {{1, 2, -1}, {3, 4, -1}}},
+    {"error value for every point",
+     "1 2\n3 4\n",
+     {1, 2, 0, 0, 0.5L},
+     2,
+     {{1, 2, 0.5L}, {3, 4, 0.5L}}},
+    {"blank lines and lines of blanks",
+     "\n  \t\n1 2\n \r\n\n3 4\n\n \n",
+     {},
+     2,
+     {{1, 2, -1}, {3, 4, -1}}},
     {"carriage returns", "1 2\r\n3\t4\r\n\r\n", {}, 2, {{1, 2, -1}, {3, 4, -1}}},
     {"last line without line feed", "1 2\n3 4", {}, 2, {{1, 2, -1}, {3, 4, -1}}},
     {"missing error column", "1 2\n3 4 5\n", {1, 2, 3}, 2, {{1, 2, -1}, {3, 4, 5}}},
@@ -97,12 +101,22 @@ const std::vector<Readcase> read_cases = {
     {"columns in any order", "9 2 7 1\n", {4, 2, 1}, 1, {{1, 2, 9}}},
     {"x column is y column", "5 6\n7 8\n", {1, 1}, 2, {{5, 5, -1}, {7, 7, -1}}},
     {"further tokens ignored", "1 2 junk more\n", {}, 1, {{1, 2, -1}}},
-    {"lines without x or y are counted and dropped", "x y\n1\n1 2\n# c\n3 b\n5 6\n", {}, 6,
+    {"lines without x or y are counted and dropped",
+     "x y\n1\n1 2\n# c\n3 b\n5 6\n",
+     {},
+     6,
      {{1, 2, -1}, {5, 6, -1}}},
-    {"token of 34 digits keeps its first 30", "1234567890123456789012345678901234 5\n", {}, 1,
+    {"token of 34 digits keeps its first 30",
+     "1234567890123456789012345678901234 5\n",
+     {},
+     1,
      {{big30, 5, -1}}},
     {"high bytes belong to tokens", "1\xA0 2\n3 4\xFF\n5 6\n", {}, 3, {{5, 6, -1}}},
-    {"skipped lines, blank ones included", "\n\n1 2\n3 4\n", {1, 2, 0, 2}, 2, {{1, 2, -1}, {3, 4, -1}}},
+    {"skipped lines, blank ones included",
+     "\n\n1 2\n3 4\n",
+     {1, 2, 0, 2},
+     2,
+     {{1, 2, -1}, {3, 4, -1}}},
     {"skipped header", "header 1 2\n3 4\n", {1, 2, 0, 1}, 1, {{3, 4, -1}}},
     {"skip up to the empty last piece", "1 2\n", {1, 2, 0, 2}, 0, {}},
     {"negative skip count", "1 2\n", {1, 2, 0, -3}, 1, {{1, 2, -1}}},
@@ -111,8 +125,7 @@ const std::vector<Readcase> read_cases = {
     {"empty file", "", {}, 0, {}},
 };
 
-TEST(Datareader, ReadsColumns)
-{
+TEST(Datareader, ReadsColumns) {
     for (const Readcase& c : read_cases) {
         Reading run;
         run.read(c.content, c.columns);
@@ -121,8 +134,7 @@ TEST(Datareader, ReadsColumns)
     }
 }
 
-TEST(Datareader, FileGrownSinceTheCountFillsOnlyTheTables)
-{
+TEST(Datareader, FileGrownSinceTheCountFillsOnlyTheTables) {
     std::string data = temp_name("grown.dat");
     std::ofstream(data, std::ios::binary) << "1 2\n3 4\n5 6\n";
     Logfile log;
@@ -136,8 +148,7 @@ TEST(Datareader, FileGrownSinceTheCountFillsOnlyTheTables)
     EXPECT_EQ(t.X[2], 3.0L);
 }
 
-TEST(Datareader, IfdataLeavesTheLineEndInPlace)
-{
+TEST(Datareader, IfdataLeavesTheLineEndInPlace) {
     std::string data = temp_name("ifdata.dat");
     std::ofstream(data, std::ios::binary) << "  12,\t3.5\n7";
     Datafile w;
@@ -156,28 +167,27 @@ TEST(Datareader, IfdataLeavesTheLineEndInPlace)
     std::fclose(w.f);
 }
 
-TEST(DatareaderDeath, SkippingPastTheEndIsTheIoReport)
-{
+TEST(DatareaderDeath, SkippingPastTheEndIsTheIoReport) {
     // "1 2\n" has two lines: "1 2" and the empty piece after the line feed.
     Columns c;
     c.K = 3;
-    EXPECT_EXIT(Reading().read("1 2\n", c), testing::ExitedWithCode(42), "cannot read past the end of file");
+    EXPECT_EXIT(Reading().read("1 2\n", c), testing::ExitedWithCode(42),
+                "cannot read past the end of file");
     c.K = 2;
-    EXPECT_EXIT(Reading().read("1 2", c), testing::ExitedWithCode(42), "cannot read past the end of file");
+    EXPECT_EXIT(Reading().read("1 2", c), testing::ExitedWithCode(42),
+                "cannot read past the end of file");
 }
 
-TEST(Datareader, SortsDescendingInputWithItsPartners)
-{
+TEST(Datareader, SortsDescendingInputWithItsPartners) {
     Reading run;
     run.read("5 50 0.5\n4 40 0.4\n3 30 0.3\n2 20 0.2\n1 10 0.1\n", {1, 2, 3});
     Sort_points(run.log, run.t);
-    EXPECT_EQ(run.points(), (Points{{1, 10, 0.1L}, {2, 20, 0.2L}, {3, 30, 0.3L}, {4, 40, 0.4L},
-                                    {5, 50, 0.5L}}));
+    EXPECT_EQ(run.points(),
+              (Points{{1, 10, 0.1L}, {2, 20, 0.2L}, {3, 30, 0.3L}, {4, 40, 0.4L}, {5, 50, 0.5L}}));
     EXPECT_NE(Read_file(temp_name("data.log")).find("\nSorting ...\n"), std::string::npos);
 }
 
-TEST(Datareader, HeapsortAgreesWithASortOfPairs)
-{
+TEST(Datareader, HeapsortAgreesWithASortOfPairs) {
     std::mt19937 rng(7);
     for (int n : {2, 3, 4, 5, 8, 17, 100, 1000}) {
         Logfile log;
@@ -211,12 +221,12 @@ struct Stopcase {
     const char* last_line;
 };
 
-TEST(DatareaderDeath, StopsWithTheLogLine)
-{
+TEST(DatareaderDeath, StopsWithTheLogLine) {
     const Stopcase cases[] = {
         {"one point", "1 2\nx 3\n", "The number of data is less than two!\n"},
         {"no point", "\n\n", "The number of data is less than two!\n"},
-        {"1 and 1.0", "3 1\n1.0 2\n2 3\n1 4\n", "Sorting ...\nDuplicated independent value at  1.000000000000000e+00!\n"},
+        {"1 and 1.0", "3 1\n1.0 2\n2 3\n1 4\n",
+         "Sorting ...\nDuplicated independent value at  1.000000000000000e+00!\n"},
         {"0 and -0, after the smaller duplicate", "5 1\n-0 2\n5 3\n0 4\n-2.5 1\n-2.5e0 1\n",
          "Sorting ...\nDuplicated independent value at -2.500000000000000e+00!\n"},
         // Ascending data skips the sort, not the duplicate check.
@@ -240,8 +250,7 @@ TEST(DatareaderDeath, StopsWithTheLogLine)
     }
 }
 
-TEST(Datareader, TwoPointsAreEnough)
-{
+TEST(Datareader, TwoPointsAreEnough) {
     Reading run;
     run.read("2 1\n1 2\n");
     Check_two_points(run.log, run.t);
@@ -249,4 +258,4 @@ TEST(Datareader, TwoPointsAreEnough)
     EXPECT_EQ(run.points(), (Points{{1, 2, -1}, {2, 1, -1}}));
 }
 
-}  // namespace
+}   // namespace

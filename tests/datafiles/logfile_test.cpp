@@ -20,20 +20,15 @@ namespace {
 // parent reads.
 const std::string Process_tag = std::to_string(getpid());
 
-std::string temp_name(const char* base)
-{
+std::string temp_name(const char* base) {
     return testing::TempDir() + "logfile_test_" + Process_tag + "_" + base;
 }
 
 // The one place the version text is spelled: every other test takes the
 // program's constant, which the title and the first line of each file show.
-TEST(Logfile, VersionText)
-{
-    EXPECT_STREQ(Version_text, "Tarvelonix v2.12a-20080419");
-}
+TEST(Logfile, VersionText) { EXPECT_STREQ(Version_text, "Tarvelonix v2.12a-20080419"); }
 
-TEST(Logfile, CreateEmptiesAndEveryWriteReachesTheFile)
-{
+TEST(Logfile, CreateEmptiesAndEveryWriteReachesTheFile) {
     std::string name = temp_name("a.log");
     std::ofstream(name) << "old content that must go\n";
     Logfile log;
@@ -47,12 +42,13 @@ TEST(Logfile, CreateEmptiesAndEveryWriteReachesTheFile)
     EXPECT_EQ(log.f, nullptr);
 }
 
-TEST(LogfileDeath, FailingFileOperationsAreTheIoReport)
-{
-    EXPECT_EXIT(Io_failure("write", "x"), testing::ExitedWithCode(42), "^tarvelgx: cannot write file 'x'\n$");
+TEST(LogfileDeath, FailingFileOperationsAreTheIoReport) {
+    EXPECT_EXIT(Io_failure("write", "x"), testing::ExitedWithCode(42),
+                "^tarvelgx: cannot write file 'x'\n$");
     Logfile log;
-    EXPECT_EXIT(Log_create(log, "/nonexistent-dir/t.log"), testing::ExitedWithCode(42),
-                "^tarvelgx: cannot create file '/nonexistent-dir/t.log': No such file or directory\n$");
+    EXPECT_EXIT(
+        Log_create(log, "/nonexistent-dir/t.log"), testing::ExitedWithCode(42),
+        "^tarvelgx: cannot create file '/nonexistent-dir/t.log': No such file or directory\n$");
     EXPECT_EXIT(
         {
             Logfile full;
@@ -60,13 +56,13 @@ TEST(LogfileDeath, FailingFileOperationsAreTheIoReport)
             full.f = std::fopen("/dev/full", "w");
             Log_line(full, "x");
         },
-        testing::ExitedWithCode(42), "^tarvelgx: cannot write file '/dev/full': No space left on device\n$");
+        testing::ExitedWithCode(42),
+        "^tarvelgx: cannot write file '/dev/full': No space left on device\n$");
 }
 
 // Control bytes and DEL in a name are written escaped, so that the report
 // stays one line; every other byte, a backslash too, stands as it is.
-TEST(LogfileDeath, TheReportNamesAnyFileOnOneLine)
-{
+TEST(LogfileDeath, TheReportNamesAnyFileOnOneLine) {
     const struct {
         std::string name, shown;
     } cases[] = {
@@ -81,7 +77,8 @@ TEST(LogfileDeath, TheReportNamesAnyFileOnOneLine)
                 errno = 0;
                 Io_failure("write", c.name);
             },
-            testing::ExitedWithCode(42), testing::Eq("tarvelgx: cannot write file '" + c.shown + "'\n"))
+            testing::ExitedWithCode(42),
+            testing::Eq("tarvelgx: cannot write file '" + c.shown + "'\n"))
             << c.shown;
 }
 
@@ -100,14 +97,12 @@ const Headcase head_cases[] = {
     {1, 1, 1234567, 1234567, 'd', "Allocating d[1..1234567,1..1234567] .."},
 };
 
-TEST(Placematrix, HeadIsThirtyEightCharacters)
-{
+TEST(Placematrix, HeadIsThirtyEightCharacters) {
     for (const Headcase& c : head_cases)
         EXPECT_EQ(Allocation_head(c.Lo1, c.Lo2, c.Hi1, c.Hi2, c.Name), c.head);
 }
 
-TEST(Placematrix, CreatesTheFiveTablesAndLogsThem)
-{
+TEST(Placematrix, CreatesTheFiveTablesAndLogsThem) {
     for (int nmax : {0, 120}) {
         std::string name = temp_name("alloc.log");
         Logfile log;
@@ -128,12 +123,22 @@ TEST(Placematrix, CreatesTheFiveTablesAndLogsThem)
         if (nmax > 0) t.X[nmax] = t.Y[nmax] = t.D[nmax] = 3.0L;
         std::string n = std::to_string(nmax);
         std::string dots = nmax == 0 ? ".............." : "............";
-        EXPECT_EQ(Read_file(name), std::string(Version_text) + " has started ...\n"
-                                   "Allocating X[1.." + n + ",1..1] " + dots + "successful.\n"
-                                   "Allocating y[1.." + n + ",1..1] " + dots + "successful.\n"
-                                   "Allocating D[1.." + n + ",1..1] " + dots + "successful.\n"
-                                   "Allocating a[0.." + n + ",0..4] " + dots + "successful.\n"
-                                   "Allocating R[0.." + n + ",0..6] " + dots + "successful.\n");
+        EXPECT_EQ(Read_file(name), std::string(Version_text) +
+                                       " has started ...\n"
+                                       "Allocating X[1.." +
+                                       n + ",1..1] " + dots +
+                                       "successful.\n"
+                                       "Allocating y[1.." +
+                                       n + ",1..1] " + dots +
+                                       "successful.\n"
+                                       "Allocating D[1.." +
+                                       n + ",1..1] " + dots +
+                                       "successful.\n"
+                                       "Allocating a[0.." +
+                                       n + ",0..4] " + dots +
+                                       "successful.\n"
+                                       "Allocating R[0.." +
+                                       n + ",0..6] " + dots + "successful.\n");
     }
 }
 
@@ -143,8 +148,7 @@ struct Failcase {
     const char* head;
 };
 
-TEST(PlacematrixDeath, FailedCreationLogsAndStops)
-{
+TEST(PlacematrixDeath, FailedCreationLogsAndStops) {
     const Failcase cases[] = {
 #ifndef __SANITIZE_ADDRESS__
         // 240 GB: more than the machine can give.
@@ -166,14 +170,15 @@ TEST(PlacematrixDeath, FailedCreationLogsAndStops)
                 Placematrix(log, t, true, lo, lo, c.Hi1, hi2, c.Name);
             },
             testing::ExitedWithCode(0), "");
-        EXPECT_EQ(Read_file(name), std::string(Version_text) + " has started ...\n"
-                                   "Allocating X[1..10,1..1] .............successful.\n" +
-                                       std::string(c.head) + "failed.\nThere is not enough memory!\n");
+        EXPECT_EQ(Read_file(name), std::string(Version_text) +
+                                       " has started ...\n"
+                                       "Allocating X[1..10,1..1] .............successful.\n" +
+                                       std::string(c.head) +
+                                       "failed.\nThere is not enough memory!\n");
     }
 }
 
-TEST(StoppedDeath, ExitsWithZeroAndFlushesOpenFiles)
-{
+TEST(StoppedDeath, ExitsWithZeroAndFlushesOpenFiles) {
     std::string name = temp_name("open.txt");
     EXPECT_EXIT(
         {
@@ -187,4 +192,4 @@ TEST(StoppedDeath, ExitsWithZeroAndFlushesOpenFiles)
     EXPECT_EQ(Read_file(name), "held in the buffer");
 }
 
-}  // namespace
+}   // namespace

@@ -51,17 +51,22 @@ TEST(Outputfile, WholeFileAtWidth13WithCurve) {
     EXPECT_EQ(out.f, nullptr);
 
     std::string expected =
-        std::string(Version_text) + " calculated the followings:\n"
+        std::string(Version_text) +
+        " calculated the followings:\n"
         "Task: data.dat x1 y2 r0 e0 3.\n"
         "\n"
-        "  X" + Blanks(11) + "  Y" + Blanks(11) + "  Der1" + Blanks(8) + "  Der2" + Blanks(8) +
-        "  Der3" + Blanks(8) + "  Int" + Blanks(9) + "\n"
+        "  X" +
+        Blanks(11) + "  Y" + Blanks(11) + "  Der1" + Blanks(8) + "  Der2" + Blanks(8) + "  Der3" +
+        Blanks(8) + "  Int" + Blanks(9) +
+        "\n"
         " 1.500000e+00  2.000000e+00  5.000000e-01 -1.000000e+00  0.000000e+00  1.250000e+00\n"
         "\n"
         "Data of Ax^3+Bx^2+Cx+D-s of spline:\n"
-        "  Xmin" + Blanks(8) + "  Xmax" + Blanks(8) + "  A" + Blanks(11) + "  B" + Blanks(11) +
-        "  C" + Blanks(11) + "  D" + Blanks(11) + "  Y(Xmin)" + Blanks(5) + "  Der1(Xmin)  " +
-        "  Der2(Xmin)  " + "  Der3(Xmin)  " + "  Int(Xmin)   " + "  Err(Xmin)   " + "\n"
+        "  Xmin" +
+        Blanks(8) + "  Xmax" + Blanks(8) + "  A" + Blanks(11) + "  B" + Blanks(11) + "  C" +
+        Blanks(11) + "  D" + Blanks(11) + "  Y(Xmin)" + Blanks(5) + "  Der1(Xmin)  " +
+        "  Der2(Xmin)  " + "  Der3(Xmin)  " + "  Int(Xmin)   " + "  Err(Xmin)   " +
+        "\n"
         " 1.000000e+00  2.000000e+00  1.000000e+00 -2.000000e+00  5.000000e-01  0.000000e+00"
         "  2.000000e+00  5.000000e-01 -1.000000e+00  0.000000e+00  1.250000e+00  2.500000e-01\n"
         "  Maximum at x= 1.500000e+00\n"
@@ -69,8 +74,8 @@ TEST(Outputfile, WholeFileAtWidth13WithCurve) {
         "  Minimum at x= 0.000000e+00\n"
         "  Point of inflection at x= 1.000000e+02\n"
         "  Point of inflection at x= 1.00000e+100\n"
-        " 2.000000e+00" + Blanks(71) +
-        " 2.000000e+00  5.000000e-01 -1.000000e+00  0.000000e+00  1.250000e+00";
+        " 2.000000e+00" +
+        Blanks(71) + " 2.000000e+00  5.000000e-01 -1.000000e+00  0.000000e+00  1.250000e+00";
     EXPECT_EQ(Read_file(out.name), expected);
     std::remove(out.name.c_str());
 }
@@ -87,14 +92,26 @@ TEST(Outputfile, WidthTenWithoutCurve) {
     Out_begin(out, 10, prms, false);
     Out_coef_head(out, 10);
     Out_last_row_and_close(out, 10, 3, v);
-    std::string expected =
-        std::string(Version_text) + " calculated the followings:\n"
-        "Task: d x1 y2 r0 e0 .\n"
-        "\n"
-        "Data of Ax^3+Bx^2+Cx+D-s of spline:\n"
-        "  Xmin     " "  Xmax     " "  A        " "  B        " "  C        " "  D        "
-        "  Y(Xmin)  " "  Der1(Xmin" "  Der2(Xmin" "  Der3(Xmin" "  Int(Xmin)" "  Err(Xmin)" "\n"
-        " 3.000e+00" + Blanks(56) + " 1.000e+00  0.000e+00  0.000e+00  0.000e+00  0.000e+00";
+    std::string expected = std::string(Version_text) +
+                           " calculated the followings:\n"
+                           "Task: d x1 y2 r0 e0 .\n"
+                           "\n"
+                           "Data of Ax^3+Bx^2+Cx+D-s of spline:\n"
+                           "  Xmin     "
+                           "  Xmax     "
+                           "  A        "
+                           "  B        "
+                           "  C        "
+                           "  D        "
+                           "  Y(Xmin)  "
+                           "  Der1(Xmin"
+                           "  Der2(Xmin"
+                           "  Der3(Xmin"
+                           "  Int(Xmin)"
+                           "  Err(Xmin)"
+                           "\n"
+                           " 3.000e+00" +
+                           Blanks(56) + " 1.000e+00  0.000e+00  0.000e+00  0.000e+00  0.000e+00";
     EXPECT_EQ(Read_file(out.name), expected);
     std::remove(out.name.c_str());
 }
@@ -136,4 +153,4 @@ TEST(OutputfileDeath, CreateAndWriteFailuresAreTheInputOutputReport) {
     EXPECT_EXIT(Out_begin(full, 13, prms, true), testing::ExitedWithCode(42), "write");
 }
 
-}  // namespace
+}   // namespace

@@ -17,8 +17,7 @@ namespace {
 // Any bit pattern of the 80-bit format, the integer bit set as a normal
 // number needs it; exponent 0 gives the subnormals. Most exponents stay
 // within 2^+-1000: a text of a huge exponent takes thousands of scaling steps.
-long double Random_bits(std::mt19937_64& g)
-{
+long double Random_bits(std::mt19937_64& g) {
     std::uint64_t mant = g();
     std::uint16_t se = std::uint16_t(g());
     if (g() % 16 != 0) se = std::uint16_t((se & 0x8000) | (16383 - 1000 + int(g() % 2001)));
@@ -35,8 +34,7 @@ long double Random_bits(std::mt19937_64& g)
 
 // Decimal-looking values: k * 10^j, and the same a few units in the last
 // place away, where the rounding and its carry decide the last digit.
-long double Random_decimal(std::mt19937_64& g)
-{
+long double Random_decimal(std::mt19937_64& g) {
     long double v = (long double)(g() % 100000000000ULL);
     int j = int(g() % 80) - 40;
     for (; j > 0; --j) v *= 10.0L;
@@ -47,8 +45,7 @@ long double Random_decimal(std::mt19937_64& g)
     return (g() & 1) ? -v : v;
 }
 
-void Expect_same(long double v)
-{
+void Expect_same(long double v) {
     static const int widths[] = {No_width, 5, 6, 7, 8, 9, 10, 11, 13, 17, 20, 25, 26, 30};
     char buf[64];
     for (int w : widths) {
@@ -60,14 +57,12 @@ void Expect_same(long double v)
     }
 }
 
-TEST(Realtext, SameAsThePlainLoopOnRandomBits)
-{
+TEST(Realtext, SameAsThePlainLoopOnRandomBits) {
     std::mt19937_64 g(20261212);
     for (int i = 0; i < 40000; ++i) Expect_same(Random_bits(g));
 }
 
-TEST(Realtext, SameAsThePlainLoopNearRoundingBoundaries)
-{
+TEST(Realtext, SameAsThePlainLoopNearRoundingBoundaries) {
     std::mt19937_64 g(4932);
     for (int i = 0; i < 60000; ++i) Expect_same(Random_decimal(g));
     for (long double v : {0.0L, -0.0L, 9.5L, 9.95L, 99.5L, 0.95L, 1e4932L, 1.18e4932L, 1e-4950L})
@@ -76,13 +71,16 @@ TEST(Realtext, SameAsThePlainLoopNearRoundingBoundaries)
 
 // Rows of reals as the output file writes them, two digit loops side by side:
 // pairs of equal and unequal digit counts, special values, carries.
-TEST(Realtext, RowsSameAsOneByOne)
-{
+TEST(Realtext, RowsSameAsOneByOne) {
     std::mt19937_64 g(1104);
     const long double specials[] = {std::numeric_limits<long double>::infinity(),
                                     -std::numeric_limits<long double>::infinity(),
-                                    std::numeric_limits<long double>::quiet_NaN(), 0.0L, 9.9999999999L,
-                                    9.99999999999999999e99L, 1e100L, -1e-100L};
+                                    std::numeric_limits<long double>::quiet_NaN(),
+                                    0.0L,
+                                    9.9999999999L,
+                                    9.99999999999999999e99L,
+                                    1e100L,
+                                    -1e-100L};
     char row[64 * 27];
     for (int i = 0; i < 20000; ++i) {
         const int width = 10 + int(g() % 17);
@@ -99,4 +97,4 @@ TEST(Realtext, RowsSameAsOneByOne)
     }
 }
 
-}  // namespace
+}   // namespace

@@ -7,21 +7,18 @@
 
 namespace reference {
 
-inline int exponent_length(int e)
-{
+inline int exponent_length(int e) {
     int a = e < 0 ? -e : e;
     return a <= 99 ? 4 : a <= 999 ? 5 : 6;
 }
 
-inline int digits_after_point(int e, int width)
-{
+inline int digits_after_point(int e, int width) {
     if (width <= 0) return 15;
     int n = width - 3 - exponent_length(e);
     return n < 1 ? 1 : n;
 }
 
-inline bool take_digits(long double r, long double s, int n, std::string& digits)
-{
+inline bool take_digits(long double r, long double s, int n, std::string& digits) {
     digits.assign(std::size_t(n + 1), '0');
     for (int i = 0; i <= n; i++) {
         long double q = std::trunc(r / s);
@@ -40,14 +37,12 @@ inline bool take_digits(long double r, long double s, int n, std::string& digits
     return false;
 }
 
-inline std::string pad_left(std::string s, int width)
-{
+inline std::string pad_left(std::string s, int width) {
     if (width > 0 && int(s.size()) < width) s.insert(0, std::size_t(width - int(s.size())), ' ');
     return s;
 }
 
-inline std::string Realtext(long double value, int width)
-{
+inline std::string Realtext(long double value, int width) {
     if (std::isnan(value)) return pad_left(" NaN", width);
     if (std::isinf(value)) return pad_left(value < 0 ? "-Inf" : " Inf", width);
     long double m = std::fabs(value);
@@ -86,4 +81,4 @@ inline std::string Realtext(long double value, int width)
     return pad_left(text, width);
 }
 
-}  // namespace reference
+}   // namespace reference

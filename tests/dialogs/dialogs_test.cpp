@@ -33,7 +33,10 @@ std::string Choose() {
 class DialogsX : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { x_ = new Xvfb(); }
-    static void TearDownTestSuite() { delete x_; x_ = nullptr; }
+    static void TearDownTestSuite() {
+        delete x_;
+        x_ = nullptr;
+    }
     void SetUp() override {
         XVFB_REQUIRED(*x_);
         old_ = fs::current_path();
@@ -53,8 +56,12 @@ Xvfb* DialogsX::x_ = nullptr;
 // after it is the file chosen.
 TEST_F(DialogsX, TypedNameAndReturnGiveThatPath) {
     int rc = -1;
-    Child_result r = Run_child(Choose, Script(Focus_window(Title) + " && xdotool type 'chosen by hand.dat'"
-                                              " && " + Press_until_closed("Return")), rc);
+    Child_result r = Run_child(Choose,
+                               Script(Focus_window(Title) +
+                                      " && xdotool type 'chosen by hand.dat'"
+                                      " && " +
+                                      Press_until_closed("Return")),
+                               rc);
     EXPECT_EQ(rc, 0);
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "path:" + fs::current_path().string() + "/chosen by hand.dat");
@@ -69,7 +76,8 @@ TEST_F(DialogsX, ANonBlankDefaultIsTheFirstSelection) {
         return text;
     };
     int rc = -1;
-    Child_result r = Run_child(choose_preset, Script(Focus_window(Title) + " && " + Press_until_closed("Return")), rc);
+    Child_result r = Run_child(
+        choose_preset, Script(Focus_window(Title) + " && " + Press_until_closed("Return")), rc);
     EXPECT_EQ(rc, 0);
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "path:" + def);
@@ -78,9 +86,13 @@ TEST_F(DialogsX, ANonBlankDefaultIsTheFirstSelection) {
 TEST_F(DialogsX, ReturnOnADirectoryOpensItAndKeepsTheDialog) {
     fs::create_directory("sub");
     int rc = -1;
-    Child_result r = Run_child(Choose, Script(Focus_window(Title) + " && xdotool type 'sub' && xdotool key Return"
-                                              " && sleep 0.3 && xdotool type 'b.dat'"
-                                              " && " + Press_until_closed("Return")), rc);
+    Child_result r = Run_child(Choose,
+                               Script(Focus_window(Title) +
+                                      " && xdotool type 'sub' && xdotool key Return"
+                                      " && sleep 0.3 && xdotool type 'b.dat'"
+                                      " && " +
+                                      Press_until_closed("Return")),
+                               rc);
     EXPECT_EQ(rc, 0);
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "path:" + fs::current_path().string() + "/sub/b.dat");
@@ -89,7 +101,8 @@ TEST_F(DialogsX, ReturnOnADirectoryOpensItAndKeepsTheDialog) {
 TEST_F(DialogsX, CancelGivesNone) {
     // Escape is the cancel key of a Motif dialog.
     int rc = -1;
-    Child_result r = Run_child(Choose, Script(Focus_window(Title) + " && " + Press_until_closed("Escape")), rc);
+    Child_result r =
+        Run_child(Choose, Script(Focus_window(Title) + " && " + Press_until_closed("Escape")), rc);
     EXPECT_EQ(rc, 0);
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "none");
@@ -119,7 +132,8 @@ int Close_window(const std::string& name) {
 
 TEST_F(DialogsX, WindowManagerCloseGivesNone) {
     int rc = -1;
-    Child_result r = Run_child(Choose, [] { return Close_window(Title); }, rc);
+    Child_result r = Run_child(
+        Choose, [] { return Close_window(Title); }, rc);
     EXPECT_EQ(rc, 0);
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "none");
@@ -132,8 +146,11 @@ TEST_F(DialogsX, MessageBoxShowsAndClosesWithReturnThenAFileDialogOpens) {
         return "closed " + Choose();
     };
     int rc = -1;
-    Child_result r = Run_child(both, Script(Focus_window("tarvelgx") + " && " + Press_until_closed("Return") + " && " +
-                                                Focus_window(Title) + " && " + Press_until_closed("Escape")), rc);
+    Child_result r =
+        Run_child(both,
+                  Script(Focus_window("tarvelgx") + " && " + Press_until_closed("Return") + " && " +
+                         Focus_window(Title) + " && " + Press_until_closed("Escape")),
+                  rc);
     EXPECT_EQ(rc, 0);
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "closed none");
@@ -178,4 +195,4 @@ TEST_P(Headless, MessageGoesToStderrLineByLine) {
 INSTANTIATE_TEST_SUITE_P(NoServer, Headless, ::testing::Values(nullptr, ":4711"),
                          [](const auto& info) { return info.param ? "Unreachable" : "Unset"; });
 
-}  // namespace
+}   // namespace

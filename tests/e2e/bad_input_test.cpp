@@ -30,28 +30,27 @@ const std::string F3 = "\x1bOR", F4 = "\x1bOS";
 
 // One run of the program under test in dir; a run longer than seconds dies of
 // SIGALRM, so that a hang fails instead of blocking.
-Outcome Run_in(const std::string& program, const Temp_dir& dir, const std::vector<std::string>& args,
-               const std::string& keys, unsigned seconds = 60)
-{
+Outcome Run_in(const std::string& program, const Temp_dir& dir,
+               const std::vector<std::string>& args, const std::string& keys,
+               unsigned seconds = 60) {
     Program_setup setup;
     setup.program = program;
     setup.seconds = seconds;
     return Run_program(dir, args, keys, setup);
 }
 
-std::string Noisy_sine(int n, double step = 0.1)
-{
+std::string Noisy_sine(int n, double step = 0.1) {
     std::string text;
     char line[64];
     for (int i = 0; i < n; ++i) {
-        std::snprintf(line, sizeof line, "%.6f %.6f\n", i * step, std::sin(i * step) + ((i * 37) % 11 - 5) * 0.02);
+        std::snprintf(line, sizeof line, "%.6f %.6f\n", i * step,
+                      std::sin(i * step) + ((i * 37) % 11 - 5) * 0.02);
         text += line;
     }
     return text;
 }
 
-std::vector<std::string> Normal_log(int n)
-{
+std::vector<std::string> Normal_log(int n) {
     const std::string N = std::to_string(n);
     return {Started,
             Allocated("X[1.." + N + ",1..1]"),
@@ -63,8 +62,7 @@ std::vector<std::string> Normal_log(int n)
             Stopped_nicely};
 }
 
-int Count_lines(const std::string& text)
-{
+int Count_lines(const std::string& text) {
     int n = 0;
     for (char c : text) n += c == '\n';
     return n;
@@ -74,37 +72,36 @@ class BadInput : public ::testing::TestWithParam<std::string> {
 protected:
     const std::string& program() const { return GetParam(); }
     // The case's directory: the memory driver's configuration plus keys, and the data.
-    void Prepare(const std::string& keys, const std::string& data)
-    {
+    void Prepare(const std::string& keys, const std::string& data) {
         dir.write("tarvel.cfg", Memory_cfg + keys);
         dir.write("data.dat", data);
     }
     Temp_dir dir;
 };
 
-}  // namespace
+}   // namespace
 
 // A name that names nothing, a directory, a pipe or a device that never ends:
 // the two lines of the error box, never a run that blocks or reads for ever.
-TEST_P(BadInput, DataFileThatCannotBeOpenedLogsTwoLines)
-{
+TEST_P(BadInput, DataFileThatCannotBeOpenedLogsTwoLines) {
     Prepare("", "");
     ASSERT_EQ(mkdir(dir.file("adir.dat").c_str(), 0755), 0);
     ASSERT_EQ(mkfifo(dir.file("pipe.dat").c_str(), 0644), 0);
     for (const std::string name : {"nothere.dat", "adir.dat", "pipe.dat", "/dev/zero"}) {
         Outcome o = Run_in(program(), dir, {name}, "q", 20);
         EXPECT_EQ(o.status, 0) << o;
-        const std::vector<std::string> want{Started, "Input file (" + name + ") cannot be read!",
-                                            "Check the configuration file and/or the first command line parameter!"};
+        const std::vector<std::string> want{
+            Started, "Input file (" + name + ") cannot be read!",
+            "Check the configuration file and/or the first command line parameter!"};
         EXPECT_EQ(dir.lines("tarvel.log"), want);
     }
 }
 
 // A data file that gives no point, or one: the check for two points.
-TEST_P(BadInput, FilesWithoutTwoPointsStopAtTheCheck)
-{
-    const std::string cases[] = {"", "   \n\t\t\n\r\n  \n", std::string(4096, ' '), "nan nan\ninf 1\n",
-                                 "1 2\n", "x y\n1 2 3\n# 3 4\n"};
+TEST_P(BadInput, FilesWithoutTwoPointsStopAtTheCheck) {
+    const std::string cases[] = {
+        "",      "   \n\t\t\n\r\n  \n", std::string(4096, ' '), "nan nan\ninf 1\n",
+        "1 2\n", "x y\n1 2 3\n# 3 4\n"};
     for (const std::string& data : cases) {
         Temp_dir d;
         d.write("tarvel.cfg", Memory_cfg);
@@ -120,8 +117,7 @@ TEST_P(BadInput, FilesWithoutTwoPointsStopAtTheCheck)
 
 // Random bytes, and a soup of number characters: any stop of the catalogue
 // with status 0, never a signal or a hang.
-TEST_P(BadInput, BinaryAndGarbledDataEndCleanly)
-{
+TEST_P(BadInput, BinaryAndGarbledDataEndCleanly) {
     const std::string soup = "0123456789.eE+-   \t\n\r\n";
     for (unsigned seed = 1; seed <= 6; seed++) {
         std::mt19937 gen(seed);
@@ -136,14 +132,14 @@ TEST_P(BadInput, BinaryAndGarbledDataEndCleanly)
         std::vector<std::string> log = d.lines("tarvel.log");
         ASSERT_FALSE(log.empty()) << "seed " << seed;
         const std::string& last = log.back();
-        EXPECT_TRUE(last == Too_few || last == Stopped_nicely || last.starts_with("Duplicated independent value at ") ||
+        EXPECT_TRUE(last == Too_few || last == Stopped_nicely ||
+                    last.starts_with("Duplicated independent value at ") ||
                     last.ends_with(" iterations are not enough!"))
             << "seed " << seed << ": " << last;
     }
 }
 
-TEST_P(BadInput, HugeDataFileRunsNormally)
-{
+TEST_P(BadInput, HugeDataFileRunsNormally) {
     const int n = 200000;
     Prepare("", Noisy_sine(n, 0.001));
     Outcome o = Run_in(program(), dir, {"data.dat"}, "5" + F3 + "q", 300);
@@ -155,8 +151,7 @@ TEST_P(BadInput, HugeDataFileRunsNormally)
 
 // Lines of thousands of characters: long tokens count by their first 30 bytes,
 // columns past the examined ones and long blank runs are passed over.
-TEST_P(BadInput, LongLinesRunNormally)
-{
+TEST_P(BadInput, LongLinesRunNormally) {
     std::string data;
     for (int i = 0; i < 50; i++) {
         data += std::string(3000, ' ') + std::to_string(i) + "\t" + std::to_string(i % 7) + ".5";
@@ -172,8 +167,7 @@ TEST_P(BadInput, LongLinesRunNormally)
 }
 
 // Values at the ends of the extended range, and tokens that are no numbers.
-TEST_P(BadInput, ExtremeValuesEndWithoutCrashOrHang)
-{
+TEST_P(BadInput, ExtremeValuesEndWithoutCrashOrHang) {
     auto column = [](auto f) {
         std::string text;
         for (int i = 1; i <= 30; i++) text += f(i) + "\n";
@@ -185,11 +179,15 @@ TEST_P(BadInput, ExtremeValuesEndWithoutCrashOrHang)
         column([](int i) { return std::to_string(i) + "e4000 " + std::to_string(i % 3); }),
         column([](int i) { return std::to_string(i) + "e-4000 " + std::to_string(i % 3); }),
         column([](int i) { return std::to_string(i) + "e-4000 1e4000"; }),
-        column([](int i) { return (i % 2 ? "-" : "") + std::to_string(i) + "e4900 " + std::to_string(i) + "e-4900"; }),
+        column([](int i) {
+            return (i % 2 ? "-" : "") + std::to_string(i) + "e4900 " + std::to_string(i) + "e-4900";
+        }),
         column([](int i) { return std::to_string(i) + " 1 1e-4000"; }),
         column([](int i) { return std::to_string(i) + " 1 1e4000"; }),
         column([](int i) { return std::to_string(i) + " " + std::to_string(i) + " 0"; }),
-        column([](int i) { return std::to_string(i) + (i % 3 ? " nan" : " 2") + "\nnan " + std::to_string(i); }),
+        column([](int i) {
+            return std::to_string(i) + (i % 3 ? " nan" : " 2") + "\nnan " + std::to_string(i);
+        }),
         column([](int i) { return std::to_string(i) + " 1e5000 1e-5000 NaN Inf -inf"; }),
     };
     const std::string keys = "5" + F3 + "x\x1b[A\x1b[C`X-9" + F3 + "q";
@@ -204,7 +202,8 @@ TEST_P(BadInput, ExtremeValuesEndWithoutCrashOrHang)
         std::vector<std::string> log = d.lines("tarvel.log");
         ASSERT_FALSE(log.empty()) << "case " << k;
         const std::string& last = log.back();
-        EXPECT_TRUE(last == Stopped_nicely || last == Too_few || last.ends_with(" iterations are not enough!"))
+        EXPECT_TRUE(last == Stopped_nicely || last == Too_few ||
+                    last.ends_with(" iterations are not enough!"))
             << "case " << k << ": " << last;
         k++;
     }
@@ -212,8 +211,7 @@ TEST_P(BadInput, ExtremeValuesEndWithoutCrashOrHang)
 
 // /proc/self/mem opens for reading, but reading its start fails: as the
 // configuration, before the log exists; as the data file, after its start line.
-TEST_P(BadInput, UnreadableFilesAreTheIoReport)
-{
+TEST_P(BadInput, UnreadableFilesAreTheIoReport) {
     ASSERT_EQ(symlink("/proc/self/mem", dir.file("tarvel.cfg").c_str()), 0);
     dir.write("data.dat", Noisy_sine(20));
     Outcome o = Run_in(program(), dir, {"data.dat"}, "q");
@@ -238,8 +236,7 @@ TEST_P(BadInput, UnreadableFilesAreTheIoReport)
 
 // A directory named tarvel.cfg is skipped: the keys come from the file named
 // after the program, the second candidate.
-TEST_P(BadInput, DirectoryNamedLikeTheConfigurationIsSkipped)
-{
+TEST_P(BadInput, DirectoryNamedLikeTheConfigurationIsSkipped) {
     ASSERT_EQ(mkdir(dir.file("tarvel.cfg").c_str(), 0755), 0);
     std::string name = program().substr(program().rfind('/') + 1);
     dir.write(name.substr(0, name.find('.')) + ".cfg", Memory_cfg);
@@ -250,12 +247,12 @@ TEST_P(BadInput, DirectoryNamedLikeTheConfigurationIsSkipped)
 }
 
 // 20 MB read anew at every lookup: long lines, comments, other sections.
-TEST_P(BadInput, HugeConfigurationRunsNormally)
-{
+TEST_P(BadInput, HugeConfigurationRunsNormally) {
     std::string cfg = Memory_cfg;
     cfg.reserve(21u << 20);
-    const std::string filler[] = {"# " + std::string(1000, 'c') + "\n", "Other" + std::string(300, 'K') + " = 1\n",
-                                  std::string(700, ' ') + "\n", "LongKey = " + std::string(4000, 'v') + "\n"};
+    const std::string filler[] = {
+        "# " + std::string(1000, 'c') + "\n", "Other" + std::string(300, 'K') + " = 1\n",
+        std::string(700, ' ') + "\n", "LongKey = " + std::string(4000, 'v') + "\n"};
     for (int i = 0; cfg.size() < (20u << 20); i++) cfg += filler[i % 4];
     cfg += "[Other]\nGraphGRXDriver = nothing\n";
     dir.write("tarvel.cfg", cfg);
@@ -267,8 +264,7 @@ TEST_P(BadInput, HugeConfigurationRunsNormally)
 
 // A file the run cannot write: the one-line report naming it, status 42, and
 // the log kept as far as it had come.
-TEST_P(BadInput, UnwritableResultFilesAreTheIoReport)
-{
+TEST_P(BadInput, UnwritableResultFilesAreTheIoReport) {
     struct Case {
         std::string keys, input, file;
         bool log_made;
@@ -302,8 +298,7 @@ TEST_P(BadInput, UnwritableResultFilesAreTheIoReport)
 
 // A write that fails in the middle of the coefficient table, while worker
 // threads still build the rows ahead: the report and 42, never a crash.
-TEST_P(BadInput, WriteFailingAmidTheRowsIsTheIoReport)
-{
+TEST_P(BadInput, WriteFailingAmidTheRowsIsTheIoReport) {
     Temp_dir d;
     d.write("tarvel.cfg", Memory_cfg);
     d.write("data.dat", Noisy_sine(20000));
@@ -322,8 +317,7 @@ TEST_P(BadInput, WriteFailingAmidTheRowsIsTheIoReport)
     EXPECT_NE(o.err.find("cannot write file 'tarvel.out'"), std::string::npos) << o.err;
 }
 
-TEST_P(BadInput, ImageInMissingDirectoryStopsWithItsLogLine)
-{
+TEST_P(BadInput, ImageInMissingDirectoryStopsWithItsLogLine) {
     Prepare("ImageBaseFileName = no_such_dir_e2e/img\n", Noisy_sine(20));
     Outcome o = Run_in(program(), dir, {"data.dat"}, F4 + "q");
     EXPECT_EQ(o.status, 0) << o;
@@ -337,8 +331,7 @@ namespace {
 // Points from 0 to 49 and one at 1e30: the curve's step shrinks by the
 // steepness on the screen, about 1e33 there, so the formula alone would take
 // some 1e36 samples in the first pass.
-std::string Runaway_data()
-{
+std::string Runaway_data() {
     std::string data;
     for (int i = 0; i < 50; i++) data += std::to_string(i) + " " + std::to_string(i % 7) + ".5\n";
     return data + "1e30 1\n";
@@ -367,20 +360,20 @@ void PrintTo(const Sampling_case& c, std::ostream* os) { *os << c.name; }
 
 class Sampling : public ::testing::TestWithParam<std::tuple<std::string, Sampling_case>> {};
 
-}  // namespace
+}   // namespace
 
 // Each run ends long before its deadline, which only catches hangs, and the
 // curve table ends at X[N]. The table, up to some 270 MB, is read a line at a
 // time.
-TEST_P(Sampling, EveryPassEnds)
-{
+TEST_P(Sampling, EveryPassEnds) {
     const auto& [program, c] = GetParam();
     Temp_dir dir;
     dir.write("tarvel.cfg", Memory_cfg + c.cfg);
     dir.write("data.dat", c.data);
     Outcome o = Run_in(program, dir, {"data.dat"}, c.keys + "q", 200);
     ASSERT_EQ(o.status, 0) << o;
-    EXPECT_EQ(dir.lines("tarvel.log"), Normal_log(int(std::count(c.data.begin(), c.data.end(), '\n'))));
+    EXPECT_EQ(dir.lines("tarvel.log"),
+              Normal_log(int(std::count(c.data.begin(), c.data.end(), '\n'))));
     std::ifstream out(dir.file("tarvel.out"));
     std::string line, last;
     while (std::getline(out, line) && line.find("Der1") == std::string::npos) {}
@@ -388,14 +381,17 @@ TEST_P(Sampling, EveryPassEnds)
     EXPECT_TRUE(last.starts_with(c.last_x + " ")) << last;
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, Sampling, ::testing::Combine(::testing::ValuesIn(Programs()),
-                                                                ::testing::ValuesIn(Sampling_cases)),
+INSTANTIATE_TEST_SUITE_P(Programs, Sampling,
+                         ::testing::Combine(::testing::ValuesIn(Programs()),
+                                            ::testing::ValuesIn(Sampling_cases)),
                          [](const auto& info) {
                              return std::string(std::get<1>(info.param).name) +
-                                    (std::get<0>(info.param) == TARVELGX_BIN ? "_dynamic" : "_static");
+                                    (std::get<0>(info.param) == TARVELGX_BIN ? "_dynamic"
+                                                                             : "_static");
                          });
 
 INSTANTIATE_TEST_SUITE_P(Programs, BadInput, ::testing::ValuesIn(Programs()),
                          [](const ::testing::TestParamInfo<std::string>& info) {
-                             return info.index == 0 ? std::string("dynamic") : std::string("static");
+                             return info.index == 0 ? std::string("dynamic")
+                                                    : std::string("static");
                          });

@@ -48,7 +48,8 @@ class Xinput : public testing::Test {
 protected:
     void start(const std::string& cfg) {
         ASSERT_TRUE(x.ok());
-        for (const char* name : {"tarvel.out", "tarvel.cal", "tarvel.log"}) std::remove(dir.file(name).c_str());
+        for (const char* name : {"tarvel.out", "tarvel.cal", "tarvel.log"})
+            std::remove(dir.file(name).c_str());
         dir.write("tarvel.cfg", "[Tarvel]\n" + cfg);
         dir.write("sine.dat", Sine_data());
         if (program.empty()) program = Copy_program(dir, TARVELGX_BIN);   // images land beside it
@@ -150,4 +151,4 @@ TEST_F(Xinput, HeldCursorKeyMovesTheLineOnEveryRepeat) {
     EXPECT_GE(moved, 0) << presses << " presses; calc row " << got;
 }
 
-}  // namespace
+}   // namespace

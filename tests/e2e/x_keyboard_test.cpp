@@ -37,7 +37,7 @@ Files Memory_files(int bits) {
 
 class Keyboard_only : public testing::TestWithParam<int> {};
 
-}  // namespace
+}   // namespace
 
 TEST_P(Keyboard_only, KeysGiveTheFilesOfTheMemoryDriver) {
     const int bits = GetParam();
@@ -64,7 +64,8 @@ TEST_P(Keyboard_only, KeysGiveTheFilesOfTheMemoryDriver) {
     for (const char* key : {"5", "minus", "x", "Left"}) {
         const std::string before = px.grab(w);
         Key(w, key);
-        ASSERT_TRUE(px.changed_from(w, before)) << key << "; program output:\n" << dir.read("child.txt");
+        ASSERT_TRUE(px.changed_from(w, before)) << key << "; program output:\n"
+                                                << dir.read("child.txt");
     }
     Key(w, "F3");
     ASSERT_TRUE(Wait_for([&] { return Lines_of(dir.read("tarvel.cal")).size() >= 4; }));

@@ -14,8 +14,11 @@ namespace {
 
 const std::vector<std::string> Run_log = {
     Version + " has started ...",
-    Allocated("X[1..40,1..1]"), Allocated("Y[1..40,1..1]"), Allocated("D[1..40,1..1]"),
-    Allocated("A[0..40,0..4]"), Allocated("R[0..40,0..6]"),
+    Allocated("X[1..40,1..1]"),
+    Allocated("Y[1..40,1..1]"),
+    Allocated("D[1..40,1..1]"),
+    Allocated("A[0..40,0..4]"),
+    Allocated("R[0..40,0..6]"),
     "Sorting ...",
 };
 
@@ -48,7 +51,8 @@ protected:
     }
     // Exit status 42, the one line on standard error, the log with the lost
     // display's line after log_before, and the output file of the first pass.
-    void expect_lost(Program& run, const std::vector<std::string>& log_before, const std::string& out) {
+    void expect_lost(Program& run, const std::vector<std::string>& log_before,
+                     const std::string& out) {
         ASSERT_EQ(run.finish(20000), 42) << dir.read("child.txt");
         EXPECT_EQ(dir.read("child.txt"),
                   "tarvelgx: cannot use display '" + x.display() + "': the connection is lost\n");
@@ -62,7 +66,7 @@ protected:
     Temp_dir dir;
 };
 
-}  // namespace
+}   // namespace
 
 TEST_P(Xlost, WindowDestroyedByAnotherClientQuits) {
     Program run(dir, {"sine.dat"}, X_run(GetParam()));

@@ -19,7 +19,7 @@ protected:
     Temp_dir dir;
 };
 
-}  // namespace
+}   // namespace
 
 // The path is typed over the selection field's text and Return takes it.
 TEST_P(Xpaths, FileDialogChoosesTheDataFile) {
@@ -41,7 +41,8 @@ TEST_P(Xpaths, FileDialogChoosesTheDataFile) {
     EXPECT_EQ(log[0], Version + " has started ...");
     EXPECT_EQ(log[6], "Sorting ...");
     EXPECT_EQ(log[7], Version + " has stopped nicely.");
-    EXPECT_EQ(Lines_of(dir.read("tarvel.out"))[1], "Task: " + dir.file("sine.dat") + " x1 y2 r0 e0 .");
+    EXPECT_EQ(Lines_of(dir.read("tarvel.out"))[1],
+              "Task: " + dir.file("sine.dat") + " x1 y2 r0 e0 .");
 }
 
 TEST_P(Xpaths, ErrorBoxForAMissingDataFile) {
@@ -67,8 +68,10 @@ TEST_P(Xpaths, MalformedResolutionListsTheModes) {
     Program run(dir, {"sine.dat"}, X_run(GetParam()));
     ASSERT_EQ(run.finish(20000), 0);
     const std::string log = dir.read("tarvel.log");
-    EXPECT_NE(log.find("\nThe required graphic mode cannot be initialized. Supported graphic modes for\n"),
-              std::string::npos);
+    EXPECT_NE(
+        log.find(
+            "\nThe required graphic mode cannot be initialized. Supported graphic modes for\n"),
+        std::string::npos);
     const std::string last = Version + " has stopped.\n";
     ASSERT_GE(log.size(), last.size());
     EXPECT_EQ(log.substr(log.size() - last.size()), last);

@@ -98,4 +98,4 @@ inline bool Output_complete(const Temp_dir& dir) {
     return !out.empty() && out.back() != '\n';
 }
 
-}  // namespace xe2e
+}   // namespace xe2e

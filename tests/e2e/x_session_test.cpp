@@ -95,8 +95,11 @@ void Check_session(const Session& s) {
     EXPECT_TRUE(s.ctrl_left_acts_as_f1);
     const std::vector<std::string> log = {
         Version + " has started ...",
-        Allocated("X[1..40,1..1]"), Allocated("Y[1..40,1..1]"), Allocated("D[1..40,1..1]"),
-        Allocated("A[0..40,0..4]"), Allocated("R[0..40,0..6]"),
+        Allocated("X[1..40,1..1]"),
+        Allocated("Y[1..40,1..1]"),
+        Allocated("D[1..40,1..1]"),
+        Allocated("A[0..40,0..4]"),
+        Allocated("R[0..40,0..6]"),
         "Sorting ...",
         Version + " has stopped nicely.",
     };
@@ -133,7 +136,7 @@ void Check_session(const Session& s) {
 
 class Xsession : public testing::TestWithParam<std::string> {};
 
-}  // namespace
+}   // namespace
 
 TEST_P(Xsession, ScriptedSessionLeavesItsFiles) {
     Xvfb x("1024x768x24");

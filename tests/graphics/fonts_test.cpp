@@ -133,4 +133,4 @@ TEST(Fonts, WidthsAreProportionalAndGrowWithTheFont) {
     EXPECT_LT(width(lucs15, 'W'), width(lucs21, 'W'));
 }
 
-}  // namespace
+}   // namespace

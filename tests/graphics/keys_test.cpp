@@ -11,8 +11,7 @@ namespace {
 // Standard input reads the given bytes, then its end, while the object lives.
 struct Stdin {
     int saved;
-    explicit Stdin(const std::string& bytes, bool close_writer = true)
-    {
+    explicit Stdin(const std::string& bytes, bool close_writer = true) {
         int fds[2];
         EXPECT_EQ(pipe(fds), 0);
         EXPECT_EQ(write(fds[1], bytes.data(), bytes.size()), ssize_t(bytes.size()));
@@ -25,17 +24,18 @@ struct Stdin {
             writer = -1;
         }
     }
-    ~Stdin()
-    {
-        if (writer >= 0)
-            close(writer);
+    ~Stdin() {
+        if (writer >= 0) close(writer);
         dup2(saved, 0);
         close(saved);
     }
     int writer = -1;
 };
 
-struct KeyCase { std::string in; std::vector<int> codes; };
+struct KeyCase {
+    std::string in;
+    std::vector<int> codes;
+};
 
 const KeyCase key_cases[] = {
     {"5xq", {'5', 'x', 'q', 'q', 'q'}},
@@ -59,20 +59,17 @@ const KeyCase key_cases[] = {
     {"", {'q', 'q'}},
 };
 
-TEST(Keys, TerminalSequencesAndEndOfInput)
-{
+TEST(Keys, TerminalSequencesAndEndOfInput) {
     GrSetDriver("memory");
     for (const KeyCase& c : key_cases) {
         Stdin in(c.in);
         std::vector<int> got;
-        for (size_t i = 0; i < c.codes.size(); ++i)
-            got.push_back(GrKeyRead());
+        for (size_t i = 0; i < c.codes.size(); ++i) got.push_back(GrKeyRead());
         EXPECT_EQ(got, c.codes) << testing::PrintToString(c.in);
     }
 }
 
-TEST(Keys, EventsWithoutWindowAreKeysOnly)
-{
+TEST(Keys, EventsWithoutWindowAreKeysOnly) {
     GrSetDriver("memory");
     Stdin in("x", false);
     GrMouseEvent e;

@@ -5,8 +5,7 @@
 
 #include "platform/graphics/internal.hpp"
 
-inline GrContext& memory_screen(int w, int h, int bpp = 32)
-{
+inline GrContext& memory_screen(int w, int h, int bpp = 32) {
     EXPECT_EQ(GrSetDriver("memory"), 1);
     EXPECT_EQ(GrSetMode(26, w, h, bpp, 0, 0), 1);
     return *GrScreenContext();
@@ -16,8 +15,7 @@ inline GrColor at(const GrContext& c, int x, int y) { return c.px[size_t(y) * c.
 
 // Every pixel equals want(x, y); reports the first few that differ.
 template <class F>
-void expect_pixels(const GrContext& c, F want, const char* what = "")
-{
+void expect_pixels(const GrContext& c, F want, const char* what = "") {
     int bad = 0;
     for (int y = 0; y < c.h; ++y)
         for (int x = 0; x < c.w; ++x)

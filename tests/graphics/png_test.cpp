@@ -12,26 +12,22 @@
 
 namespace {
 
-bool exists(const std::string& p)
-{
+bool exists(const std::string& p) {
     struct stat st;
     return stat(p.c_str(), &st) == 0;
 }
 
 // Decoded RGB pixels as 0xRRGGBB, with the size.
-std::vector<uint32_t> decode(const std::string& name, int& w, int& h)
-{
+std::vector<uint32_t> decode(const std::string& name, int& w, int& h) {
     const Png_rgb png = Read_png(name);
     w = png.w;
     h = png.h;
     std::vector<uint32_t> px(size_t(w) * h);
-    for (size_t i = 0; i < px.size(); ++i)
-        px[i] = png.at(i);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = png.at(i);
     return px;
 }
 
-TEST(Png, RoundTripGivesTheShownColours)
-{
+TEST(Png, RoundTripGivesTheShownColours) {
     Temp_dir dir;
     for (int bpp : {4, 8, 16, 24}) {
         memory_screen(23, 11, bpp);
@@ -41,7 +37,8 @@ TEST(Png, RoundTripGivesTheShownColours)
         GrContext* c = GrCreateContext(17, 9);
         GrBitBlt(c, 0, 0, nullptr, 2, 1, 18, 9, GrWRITE);
         for (GrContext* ctx : {c, (GrContext*)nullptr}) {
-            std::string name = dir.path() + "/img" + std::to_string(bpp) + (ctx ? "c" : "s") + ".png";
+            std::string name =
+                dir.path() + "/img" + std::to_string(bpp) + (ctx ? "c" : "s") + ".png";
             ASSERT_EQ(GrSaveContextToPng(ctx, name.c_str()), 0) << bpp;
             const GrContext& want = ctx ? *ctx : *GrScreenContext();
             int w = 0, h = 0;
@@ -55,8 +52,7 @@ TEST(Png, RoundTripGivesTheShownColours)
     }
 }
 
-TEST(Png, FailuresAreReported)
-{
+TEST(Png, FailuresAreReported) {
     Temp_dir dir;
     memory_screen(8, 8, 24);
     std::string missing = dir.path() + "/no/such/dir.png";
@@ -75,8 +71,7 @@ TEST(Png, FailuresAreReported)
 
 // A write error removes the file the save created and says nothing on standard
 // error (its caller reports it); an existing file is never opened.
-TEST(Png, WriteErrorRemovesItsFileQuietlyAndNoOtherFileIsWritten)
-{
+TEST(Png, WriteErrorRemovesItsFileQuietlyAndNoOtherFileIsWritten) {
     Temp_dir dir;
     memory_screen(300, 300, 24);
     for (int y = 0; y < 300; ++y)   // noise, so that the file is large

@@ -23,16 +23,14 @@ namespace {
 class XwinTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { server = new Xvfb("1024x768x24"); }
-    static void TearDownTestSuite()
-    {
+    static void TearDownTestSuite() {
         GrSetDriver("memory");   // closes the connection before the server goes
         delete server;
         server = nullptr;
     }
 
     // A window of w x h titled title; its X id in win.
-    void open(int w, int h, const char* title, int bpp = 24)
-    {
+    void open(int w, int h, const char* title, int bpp = 24) {
         ASSERT_NE(GrSetDriver("xwin"), 0);
         ASSERT_NE(GrSetMode(26, w, h, bpp, 0, 0), 0);
         GrSetWindowTitle(title);
@@ -43,14 +41,10 @@ protected:
         GrMouseGetEventT(0, &e, 0);   // the first Expose
     }
 
-    std::string xdotool(const std::string& args)
-    {
-        return Shell("xdotool " + args + " 2>&1");
-    }
+    std::string xdotool(const std::string& args) { return Shell("xdotool " + args + " 2>&1"); }
 
     // The keys that arrive through the event call, in order, until n of them.
-    std::vector<int> event_keys(size_t n)
-    {
+    std::vector<int> event_keys(size_t n) {
         std::vector<int> keys;
         GrMouseEvent e;
         for (int i = 0; i < 400 && keys.size() < n; ++i) {
@@ -60,15 +54,11 @@ protected:
         return keys;
     }
 
-    Window_shot shot()
-    {
-        return Xwd_shot(std::to_string(win));
-    }
+    Window_shot shot() { return Xwd_shot(std::to_string(win)); }
 
     // Every pixel of the screenshot shows the screen context's colour, within
     // the precision of channels of bits_per_channel bits.
-    void expect_shows_screen(const Window_shot& s, int tolerance)
-    {
+    void expect_shows_screen(const Window_shot& s, int tolerance) {
         const GrContext* c = GrScreenContext();
         ASSERT_EQ(s.w, c->w);
         ASSERT_EQ(s.h, c->h);
@@ -85,8 +75,7 @@ protected:
         }
     }
 
-    void draw_pattern()
-    {
+    void draw_pattern() {
         GrClearScreen(GrAllocColor(0, 0, 0));
         GrBox(10, 10, 59, 39, GrAllocColor(255, 0, 0));
         GrBox(60, 20, 99, 99, GrAllocColor(0, 200, 0));
@@ -95,8 +84,7 @@ protected:
         GrBox(GrMaxX(), GrMaxY(), GrMaxX(), GrMaxY(), GrAllocColor(128, 64, 32));
     }
 
-    void present()
-    {
+    void present() {
         GrMouseEvent e;
         GrMouseGetEventT(0, &e, 0);   // every wait for input presents first
     }
@@ -109,8 +97,7 @@ protected:
 
 Xvfb* XwinTest::server = nullptr;
 
-TEST_F(XwinTest, NoDriverWithoutADisplay)
-{
+TEST_F(XwinTest, NoDriverWithoutADisplay) {
     std::string display = getenv("DISPLAY");
     unsetenv("DISPLAY");
     EXPECT_EQ(GrSetDriver("xwin"), 0);
@@ -121,34 +108,39 @@ TEST_F(XwinTest, NoDriverWithoutADisplay)
     EXPECT_NE(GrMouseDetect(), 0);
 }
 
-TEST_F(XwinTest, WindowHasTheTitleTheSizeAndAFixedSize)
-{
+TEST_F(XwinTest, WindowHasTheTitleTheSizeAndAFixedSize) {
     open(320, 200, "tarvelgx title test");
     GrSetWindowTitle("tarvelgx title test \xe9");
     EXPECT_NE(xdotool("getwindowgeometry " + std::to_string(win)).find("Geometry: 320x200"),
               std::string::npos);
-    std::string props = Shell("xprop -id " + std::to_string(win) + " WM_NORMAL_HINTS _NET_WM_NAME WM_PROTOCOLS");
+    std::string props =
+        Shell("xprop -id " + std::to_string(win) + " WM_NORMAL_HINTS _NET_WM_NAME WM_PROTOCOLS");
     EXPECT_NE(props.find("minimum size: 320 by 200"), std::string::npos) << props;
     EXPECT_NE(props.find("maximum size: 320 by 200"), std::string::npos) << props;
     EXPECT_NE(props.find("_NET_WM_NAME(UTF8_STRING) = \"tarvelgx title test \xc3\xa9\""),
-              std::string::npos) << props;
+              std::string::npos)
+        << props;
     EXPECT_NE(props.find("WM_DELETE_WINDOW"), std::string::npos) << props;
 }
 
 // Key names as xdotool sends them and the codes the program must see.
-struct KeyCase { const char* name; int code; };
+struct KeyCase {
+    const char* name;
+    int code;
+};
 const KeyCase key_cases[] = {
-    {"a", 'a'}, {"5", '5'}, {"shift+a", 'A'}, {"Left", 0x14B}, {"Right", 0x14D},
-    {"Up", 0x148}, {"Down", 0x150}, {"ctrl+Left", 0x173}, {"ctrl+Right", 0x174},
-    {"ctrl+Up", 0x18D}, {"ctrl+Down", 0x191}, {"F1", 0x13B}, {"F3", 0x13D}, {"F4", 0x13E},
-    {"Escape", 0x1B}, {"grave", '`'}, {"minus", '-'}, {"eacute", 0xE9},
+    {"a", 'a'},         {"5", '5'},           {"shift+a", 'A'},
+    {"Left", 0x14B},    {"Right", 0x14D},     {"Up", 0x148},
+    {"Down", 0x150},    {"ctrl+Left", 0x173}, {"ctrl+Right", 0x174},
+    {"ctrl+Up", 0x18D}, {"ctrl+Down", 0x191}, {"F1", 0x13B},
+    {"F3", 0x13D},      {"F4", 0x13E},        {"Escape", 0x1B},
+    {"grave", '`'},     {"minus", '-'},       {"eacute", 0xE9},
 };
 
 // xdotool types a key that the keyboard map lacks by mapping a spare key code
 // for a moment; a client that reads the event later finds the map restored.
 // Give the Latin-1 key a key code of its own for the whole test instead.
-void map_eacute()
-{
+void map_eacute() {
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr);
     if (XKeysymToKeycode(d, XK_eacute) == 0) {
@@ -170,15 +162,13 @@ void map_eacute()
     XCloseDisplay(d);
 }
 
-std::string key_names()
-{
+std::string key_names() {
     std::string names;
     for (const KeyCase& k : key_cases) names += std::string(" ") + k.name;
     return names;
 }
 
-TEST_F(XwinTest, KeysArriveThroughKeyRead)
-{
+TEST_F(XwinTest, KeysArriveThroughKeyRead) {
     map_eacute();
     open(300, 200, "tarvelgx keys");
     xdotool("mousemove --window " + std::to_string(win) + " 20 20");   // focus follows the pointer
@@ -188,25 +178,28 @@ TEST_F(XwinTest, KeysArriveThroughKeyRead)
     alarm(0);
 }
 
-TEST_F(XwinTest, KeysArriveThroughMouseEvents)
-{
+TEST_F(XwinTest, KeysArriveThroughMouseEvents) {
     map_eacute();
     open(300, 200, "tarvelgx key events");
     xdotool("mousemove --window " + std::to_string(win) + " 20 20");
     xdotool("key" + key_names());
     std::vector<int> keys = event_keys(std::size(key_cases));
     ASSERT_EQ(keys.size(), std::size(key_cases));
-    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(keys[i], key_cases[i].code) << key_cases[i].name;
+    for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(keys[i], key_cases[i].code) << key_cases[i].name;
 }
 
-TEST_F(XwinTest, ClicksArriveWithPositionAndButtonState)
-{
+TEST_F(XwinTest, ClicksArriveWithPositionAndButtonState) {
     open(400, 300, "tarvelgx clicks");
     xdotool("mousemove --window " + std::to_string(win) + " 37 23 click 1 mousemove --window " +
             std::to_string(win) + " 200 150 click 3");
-    struct Want { int flags, x, y, buttons; };
-    const Want want[] = {{Gr_m_left_down, 37, 23, 1}, {Gr_m_left_up, 37, 23, 0},
-                         {Gr_m_right_down, 200, 150, 2}, {Gr_m_right_up, 200, 150, 0}};
+    struct Want {
+        int flags, x, y, buttons;
+    };
+    const Want want[] = {{Gr_m_left_down, 37, 23, 1},
+                         {Gr_m_left_up, 37, 23, 0},
+                         {Gr_m_right_down, 200, 150, 2},
+                         {Gr_m_right_up, 200, 150, 0}};
     size_t next = 0;
     GrMouseEvent e;
     int last_motion_x = -1;
@@ -231,15 +224,15 @@ TEST_F(XwinTest, ClicksArriveWithPositionAndButtonState)
 // With nothing queued, a time-out of 0 gives nothing and a time-out of 300 ms
 // waits that long; a wait for ever ends at the first event, and a time-out of
 // 0 takes the press queued behind it.
-TEST_F(XwinTest, EventCallTimeOuts)
-{
+TEST_F(XwinTest, EventCallTimeOuts) {
     open(200, 100, "tarvelgx idle");
     GrMouseEvent e;
     for (int i = 0; i < 3; ++i) GrMouseGetEventT(0x9f, &e, 100);   // the first Expose and motion
     auto ms_of = [&](long timeout) {
         auto t0 = std::chrono::steady_clock::now();
         GrMouseGetEventT(0x9f, &e, timeout);
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+            .count();
     };
     ms_of(0);
     EXPECT_EQ(e.flags, 0);
@@ -253,13 +246,15 @@ TEST_F(XwinTest, EventCallTimeOuts)
     alarm(0);
     EXPECT_EQ(e.flags, Gr_m_keypress);
     EXPECT_EQ(e.key, 'a');
-    ASSERT_TRUE(Wait_for([&] { GrMouseGetEventT(0x9f, &e, 0); return e.flags != 0; }));
+    ASSERT_TRUE(Wait_for([&] {
+        GrMouseGetEventT(0x9f, &e, 0);
+        return e.flags != 0;
+    }));
     EXPECT_EQ(e.key, 'b');
 }
 
 // The window manager's close button reads as "Q".
-TEST_F(XwinTest, CloseMessageReadsAsQ)
-{
+TEST_F(XwinTest, CloseMessageReadsAsQ) {
     open(200, 100, "tarvelgx close");
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr);
@@ -283,8 +278,7 @@ TEST_F(XwinTest, CloseMessageReadsAsQ)
 // Another client destroys the window while the program still draws into it:
 // the requests that find it gone are no error, and the wait reads "Q" once;
 // a later wait for ever also ends with "Q", as nothing can come any more.
-TEST_F(XwinTest, DestroyedWindowReadsAsQ)
-{
+TEST_F(XwinTest, DestroyedWindowReadsAsQ) {
     open(200, 100, "tarvelgx destroyed");
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr);
@@ -306,8 +300,7 @@ TEST_F(XwinTest, DestroyedWindowReadsAsQ)
     alarm(0);
 }
 
-TEST_F(XwinTest, ScreenshotShowsTheScreenContext)
-{
+TEST_F(XwinTest, ScreenshotShowsTheScreenContext) {
     open(240, 120, "tarvelgx shot");
     draw_pattern();
     present();
@@ -321,8 +314,7 @@ TEST_F(XwinTest, ScreenshotShowsTheScreenContext)
     expect_shows_screen(shot(), 0);
 }
 
-TEST_F(XwinTest, ExposeRepaintsFromTheScreenContext)
-{
+TEST_F(XwinTest, ExposeRepaintsFromTheScreenContext) {
     open(240, 120, "tarvelgx expose");
     draw_pattern();
     present();
@@ -336,8 +328,7 @@ TEST_F(XwinTest, ExposeRepaintsFromTheScreenContext)
     expect_shows_screen(shot(), 0);
 }
 
-TEST_F(XwinTest, CursorCanBeBuiltAndShown)
-{
+TEST_F(XwinTest, CursorCanBeBuiltAndShown) {
     open(200, 100, "tarvelgx cursor");
     std::vector<char> data(24 * 24, 0);
     for (int i = 0; i < 24; ++i) data[i * 24 + i] = 1, data[i * 24 + 23 - i] = 2;
@@ -356,8 +347,7 @@ TEST_F(XwinTest, CursorCanBeBuiltAndShown)
 }
 
 // A 16-bit TrueColor server: pixels are built from the visual's masks.
-TEST(Xwin16Test, ScreenshotAtSixteenBits)
-{
+TEST(Xwin16Test, ScreenshotAtSixteenBits) {
     Xvfb server("640x480x16");
     XVFB_REQUIRED(server);
     ASSERT_NE(GrSetDriver("xwin"), 0);
@@ -377,9 +367,10 @@ TEST(Xwin16Test, ScreenshotAtSixteenBits)
     ASSERT_EQ(s.h, c->h);
     for (int i = 0; i < s.w * s.h; ++i)
         for (int sh : {16, 8, 0})
-            ASSERT_LE(std::abs(int((Gr_rgb(c->px[i]) >> sh) & 0xFF) - int((s.rgb[i] >> sh) & 0xFF)), 8)
+            ASSERT_LE(std::abs(int((Gr_rgb(c->px[i]) >> sh) & 0xFF) - int((s.rgb[i] >> sh) & 0xFF)),
+                      8)
                 << i % s.w << "," << i / s.w;
     GrSetDriver("memory");
 }
 
-}  // namespace
+}   // namespace

@@ -17,20 +17,22 @@ long double Sum(const Tables& t) {
 }
 
 TEST(Error_floor, ErrorsAfterTheFloorStep) {
-    const long double f = 4e-6L;  // a millionth of the y range 1 .. 5
+    const long double f = 4e-6L;   // a millionth of the y range 1 .. 5
     struct Case {
         const char* name;
         int Id;
         std::vector<long double> y, d, want;
     };
     const Case cases[] = {
-        {"column values in units of the floor", 3, {3, 1, 5, 2}, {0.5L, -1, 0, 2},
+        {"column values in units of the floor",
+         3,
+         {3, 1, 5, 2},
+         {0.5L, -1, 0, 2},
          {0.5L * f, f, 0, 2 * f}},
         {"ErrorValue kept", 0, {3, 1, 5, 2}, {0.5L, 0.5L, 0.5L, 0.5L}, {0.5L, 0.5L, 0.5L, 0.5L}},
         {"ErrorValue 0 kept", 0, {3, 1, 5, 2}, {0, 0, 0, 0}, {0, 0, 0, 0}},
         {"no ErrorValue", 0, {3, 1, 5, 2}, {-1, -1, -1, -1}, {f, f, f, f}},
-        {"negative column from the command line", -2, {3, 1, 5, 2}, {-1, -1, -1, -1},
-         {f, f, f, f}},
+        {"negative column from the command line", -2, {3, 1, 5, 2}, {-1, -1, -1, -1}, {f, f, f, f}},
         {"all y equal: floor 0", 1, {2, 2, 2}, {-1, 0.5L, 3}, {0, 0, 0}},
         {"all y equal, ErrorValue", 0, {2, 2, 2}, {0.5L, 0.5L, 0.5L}, {0.5L, 0.5L, 0.5L}},
     };
@@ -113,4 +115,4 @@ TEST(Local_slope_errors, HalfWindowBelowOneChangesNothing) {
     }
 }
 
-}  // namespace
+}   // namespace

@@ -43,13 +43,16 @@ int Piece_by_search_from_knot_one(const Tables& t, long double At) {
     return i;
 }
 
-}  // namespace
+}   // namespace
 
 // Worked values of x^3 and its integral from 1; at and beyond the ends the
 // straight line through the end knot with its slope, and that line's integral.
 TEST(Value, WorkedValuesOfTheCube) {
     const Tables t = Cube();
-    struct Case { long double at; Splinevalues want; };
+    struct Case {
+        long double at;
+        Splinevalues want;
+    };
     const Case cases[] = {
         {1.5L, {3.375L, 6.75L, 9, 6, 1.015625L}},
         {2, {8, 12, 12, 6, 3.75L}},
@@ -128,7 +131,11 @@ TEST(Value, FittedPiecesMeetAtTheKnots) {
 
 TEST(Parabola, RootsAndCounts) {
     const long double untouched = 99;
-    struct Case { long double a, b, c; int count; long double x1, x2; };
+    struct Case {
+        long double a, b, c;
+        int count;
+        long double x1, x2;
+    };
     const Case cases[] = {
         {0, 0, 5, 0, untouched, untouched},
         {0, 0, 0, 0, untouched, untouched},

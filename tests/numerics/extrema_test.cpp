@@ -11,7 +11,9 @@
 
 namespace {
 
-struct Piece { long double a, b, c, d; };
+struct Piece {
+    long double a, b, c, d;
+};
 
 Tables Spline_of(const std::vector<long double>& knots, const std::vector<Piece>& pieces) {
     Tables t = Make_tables(int(knots.size()));
@@ -33,26 +35,46 @@ TEST(Analyse_interval, PointsInOrder) {
         std::vector<Marker> want;
     };
     const Case cases[] = {
-        {"maximum, minimum, inflection", {10, 14}, {{-2, 9, -6, 1}}, 1,
+        {"maximum, minimum, inflection",
+         {10, 14},
+         {{-2, 9, -6, 1}},
+         1,
          {{Kind_maximum, 11}, {Kind_minimum, 13}, {Kind_inflection_up, 12}}},
-        {"d < 0: the larger root first", {10, 14}, {{2, -9, 6, -1}}, 1,
+        {"d < 0: the larger root first",
+         {10, 14},
+         {{2, -9, 6, -1}},
+         1,
          {{Kind_maximum, 13}, {Kind_minimum, 11}, {Kind_inflection_down, 12}}},
-        {"roots on both ends", {4, 5}, {{0, 0, -1.5L, 1}}, 1,
+        {"roots on both ends",
+         {4, 5},
+         {{0, 0, -1.5L, 1}},
+         1,
          {{Kind_maximum, 4}, {Kind_minimum, 5}, {Kind_inflection_up, 4.5L}}},
         // roots +-1e-21 vanish against x0 = 1, where y'' is then exactly 0
-        {"second derivative exactly 0", {1, 2}, {{0, -3e-42L, 0, 1}}, 1,
+        {"second derivative exactly 0",
+         {1, 2},
+         {{0, -3e-42L, 0, 1}},
+         1,
          {{Kind_flat, 1}, {Kind_flat, 1}, {Kind_inflection_up, 1}}},
-        {"double root: no stationary point", {0, 2}, {{0, 3, -3, 1}}, 1,
-         {{Kind_inflection_up, 1}}},
+        {"double root: no stationary point", {0, 2}, {{0, 3, -3, 1}}, 1, {{Kind_inflection_up, 1}}},
         {"d = 0: nothing though y' changes sign", {0, 2}, {{0, -1, 1, 0}}, 1, {}},
-        {"c = 0: inflection on the left knot", {3, 4}, {{1, 1, 0, 2}}, 1,
+        {"c = 0: inflection on the left knot",
+         {3, 4},
+         {{1, 1, 0, 2}},
+         1,
          {{Kind_inflection_up, 3}}},
         {"inflection on the right knot", {3, 4}, {{0, 10, -3, 1}}, 1, {{Kind_inflection_up, 4}}},
         {"all points outside", {0, 0.5L}, {{-2, 9, -6, 1}}, 1, {}},
         // y = x^3 - 3x on knots -1, 1, 3: the minimum at 1 belongs to both intervals
-        {"shared knot, left interval", {-1, 1, 3}, {{2, 0, -3, 1}, {-2, 0, 3, 1}}, 1,
+        {"shared knot, left interval",
+         {-1, 1, 3},
+         {{2, 0, -3, 1}, {-2, 0, 3, 1}},
+         1,
          {{Kind_maximum, -1}, {Kind_minimum, 1}, {Kind_inflection_up, 0}}},
-        {"shared knot, right interval", {-1, 1, 3}, {{2, 0, -3, 1}, {-2, 0, 3, 1}}, 2,
+        {"shared knot, right interval",
+         {-1, 1, 3},
+         {{2, 0, -3, 1}, {-2, 0, 3, 1}},
+         2,
          {{Kind_minimum, 1}}},
     };
     for (const Case& c : cases) {
@@ -112,4 +134,4 @@ TEST(Analyse_interval, AgreesWithValueOnAFit) {
     EXPECT_EQ(maxima - minima, 1);
 }
 
-}  // namespace
+}   // namespace

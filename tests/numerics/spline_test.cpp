@@ -43,7 +43,9 @@ TEST(Smooth_spline, TwoPointsGiveTheLineThroughThem) {
 }
 
 TEST(Smooth_spline, PointsOnALineGiveThatLine) {
-    struct Case { long double slope, offset, err; };
+    struct Case {
+        long double slope, offset, err;
+    };
     const Case cases[] = {{2, 1, 0.5L}, {-0.25L, 3, 1e-6L}, {0, -4, 100}};
     const std::vector<long double> x = {0, 1, 3, 4, 8, 9};
     for (const Case& c : cases) {
@@ -64,18 +66,28 @@ TEST(Smooth_spline, PointsOnALineGiveThatLine) {
 }
 
 // The weighted least-squares line (equal errors): slope and value at x.
-struct Line { long double slope, icpt; };
+struct Line {
+    long double slope, icpt;
+};
 Line Least_squares(const Tables& t) {
     long double sx = 0, sy = 0, sxx = 0, sxy = 0, n = t.N;
     for (int i = 1; i <= t.N; i++) {
-        sx += t.X[i]; sy += t.Y[i]; sxx += t.X[i] * t.X[i]; sxy += t.X[i] * t.Y[i];
+        sx += t.X[i];
+        sy += t.Y[i];
+        sxx += t.X[i] * t.X[i];
+        sxy += t.X[i] * t.Y[i];
     }
     long double b = (n * sxy - sx * sy) / (n * sxx - sx * sx);
     return {b, (sy - b * sx) / n};
 }
 
 TEST(Smooth_spline, ResultCodes) {
-    struct Case { const char* name; long double err; int max_iter; int code; };
+    struct Case {
+        const char* name;
+        long double err;
+        int max_iter;
+        int code;
+    };
     const Case cases[] = {
         {"errors as the noise", 0.1L, 1000, Fit_converged},
         {"huge errors", 1e6L, 1000, Fit_early},
@@ -148,7 +160,7 @@ TEST(Smooth_spline, RepeatableAndIndependentOfTableContents) {
     ASSERT_EQ(Fit(t), Fit_converged);
     Tables first = Make_tables(t.N);
     std::memcpy(first.A.e.get(), t.A.e.get(), sizeof(long double) * 5 * std::size_t(t.A.hi + 1));
-    for (int i = 1; i <= t.N; i++) t.D[i] = t.D[i] * 3;  // another fit in between
+    for (int i = 1; i <= t.N; i++) t.D[i] = t.D[i] * 3;   // another fit in between
     Fit(t);
     for (int i = 1; i <= t.N; i++) t.D[i] = t.D[i] / 3;
     ASSERT_EQ(Fit(t), Fit_converged);
@@ -157,7 +169,9 @@ TEST(Smooth_spline, RepeatableAndIndependentOfTableContents) {
 
     Tables zeroed = Make_tables(t.N, 2, 0.0L);
     for (int i = 1; i <= t.N; i++) {
-        zeroed.X[i] = t.X[i]; zeroed.Y[i] = t.Y[i]; zeroed.D[i] = t.D[i];
+        zeroed.X[i] = t.X[i];
+        zeroed.Y[i] = t.Y[i];
+        zeroed.D[i] = t.D[i];
     }
     ASSERT_EQ(Fit(zeroed), Fit_converged);
     EXPECT_TRUE(Same_rows(zeroed.A, first.A, t.N));
@@ -178,7 +192,11 @@ TEST(Smooth_spline, RefusesCallsOutsideItsContract) {
 }
 
 // Properties of the converged fit, each checked from A alone.
-struct Data_case { int N; long double sd; unsigned seed; };
+struct Data_case {
+    int N;
+    long double sd;
+    unsigned seed;
+};
 class Converged : public testing::TestWithParam<Data_case> {};
 
 TEST_P(Converged, FitsTheTargetResidualSum) {
@@ -202,9 +220,11 @@ TEST_P(Converged, IsANaturalCubicSplineContinuousToTheSecondDerivative) {
         long double h = t.X[k] - t.X[k - 1];
         long double a = t.A(k - 1, 0), b = t.A(k - 1, 1), cc = t.A(k - 1, 2), d = t.A(k - 1, 3);
         EXPECT_NEAR(double(a + h * b + h * h * cc + h * h * h * d), double(t.A(k, 0)),
-                    1e-13 * double(scale[0])) << k;
+                    1e-13 * double(scale[0]))
+            << k;
         EXPECT_NEAR(double(b + 2 * h * cc + 3 * h * h * d), double(t.A(k, 1)),
-                    1e-12 * double(scale[1])) << k;
+                    1e-12 * double(scale[1]))
+            << k;
         EXPECT_NEAR(double(cc + 3 * h * d), double(t.A(k, 2)), 1e-12 * double(scale[2])) << k;
     }
 }
@@ -226,7 +246,8 @@ TEST_P(Converged, ResidualsFollowTheThirdDerivativeJumps) {
     }
     long double factor = rj / jj;
     EXPECT_GT(factor, 0);
-    for (int i = 1; i <= t.N; i++) EXPECT_NEAR(double(r[i]), double(factor * jump[i]), 1e-9 * double(rmax)) << i;
+    for (int i = 1; i <= t.N; i++)
+        EXPECT_NEAR(double(r[i]), double(factor * jump[i]), 1e-9 * double(rmax)) << i;
 }
 
 // Simpson's rule is exact for cubics: the integral column must agree with it.
@@ -249,4 +270,4 @@ INSTANTIATE_TEST_SUITE_P(NoisySines, Converged,
                          testing::Values(Data_case{3, 0.3L, 1}, Data_case{10, 0.1L, 2},
                                          Data_case{300, 0.1L, 3}, Data_case{2000, 0.02L, 4}));
 
-}  // namespace
+}   // namespace

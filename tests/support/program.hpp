@@ -33,7 +33,8 @@ inline Program_setup On_display(const std::string& program = TARVELGX_BIN) {
 
 class Program {
 public:
-    Program(const Temp_dir& dir, const std::vector<std::string>& args, const Program_setup& setup = {})
+    Program(const Temp_dir& dir, const std::vector<std::string>& args,
+            const Program_setup& setup = {})
         : err_file_(dir.path() + ".stderr") {
         int fds[2];
         if (pipe(fds) != 0) return;

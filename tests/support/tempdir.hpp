@@ -27,7 +27,9 @@ inline std::vector<std::string> Lines_of(const std::string& text) {
     return lines;
 }
 
-inline std::vector<std::string> File_lines(const std::string& path) { return Lines_of(Read_file(path)); }
+inline std::vector<std::string> File_lines(const std::string& path) {
+    return Lines_of(Read_file(path));
+}
 
 class Temp_dir {
 public:

@@ -23,9 +23,11 @@ inline std::string Shell(const std::string& command) {
 
 // The first window of the running program whose name matches the pattern,
 // waited for at most 20 s; 0 when none came or the program ended.
-inline unsigned long Find_window(Program& run, const std::string& pattern, bool visible_only = false) {
-    const std::string command = "xdotool search " + std::string(visible_only ? "--onlyvisible " : "") +
-                                "--name '" + pattern + "' 2>/dev/null | head -n 1";
+inline unsigned long Find_window(Program& run, const std::string& pattern,
+                                 bool visible_only = false) {
+    const std::string command = "xdotool search " +
+                                std::string(visible_only ? "--onlyvisible " : "") + "--name '" +
+                                pattern + "' 2>/dev/null | head -n 1";
     std::string id;
     Wait_for([&] {
         id = Shell(command);
@@ -46,7 +48,8 @@ inline std::string Focus_window(const std::string& title) {
 // Shell command: presses key until the window $w is no longer shown; a key
 // sent while a busy client is still setting up its window can be lost.
 inline std::string Press_until_closed(const std::string& key) {
-    return "for i in $(seq 50); do xdotool key " + key + "; sleep 0.2; "
+    return "for i in $(seq 50); do xdotool key " + key +
+           "; sleep 0.2; "
            "xwininfo -id $w 2>/dev/null | grep -q IsViewable || break; done";
 }
 

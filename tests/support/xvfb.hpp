@@ -85,9 +85,9 @@ inline bool Xvfb_skip_allowed() {
 }
 
 // Ends the test (or the fixture's SetUp) at once when server has not started.
-#define XVFB_REQUIRED(server)                                                     \
-    do {                                                                          \
-        if ((server).ok()) break;                                                 \
+#define XVFB_REQUIRED(server)                                                          \
+    do {                                                                               \
+        if ((server).ok()) break;                                                      \
         if (Xvfb_skip_allowed()) GTEST_SKIP() << "no X server: TARVEL_SKIP_X_TESTS=1"; \
         FAIL() << "Xvfb did not start (set TARVEL_SKIP_X_TESTS=1 to skip outside CI)"; \
     } while (0)

@@ -22,13 +22,15 @@ void Chart(int bits, int32_t (&col)[256]) {
     Draw_colour_chart(col, bits, 640);
 }
 
-}  // namespace
+}   // namespace
 
 // One table of both grids, from the boxes' centres and half sizes: inside
 // each box its entry's colour up to the corners, its frame black, and white
 // just beyond the frame.
 TEST(Chart, Geometry) {
-    struct Box { int i, x, y; };
+    struct Box {
+        int i, x, y;
+    };
     struct Case {
         int bits, half_w, half_h;
         std::vector<Box> boxes;
@@ -39,7 +41,10 @@ TEST(Chart, Geometry) {
     const Case cases[] = {
         {4, 70, 52, four},
         // 256 boxes, centres from (20, 15) to (619, 464).
-        {8, 16, 12, {{0, 20, 15}, {1, 59, 15}, {16, 20, 44}, {17, 59, 44}, {100, 179, 194}, {255, 619, 464}}},
+        {8,
+         16,
+         12,
+         {{0, 20, 15}, {1, 59, 15}, {16, 20, 44}, {17, 59, 44}, {100, 179, 194}, {255, 619, 464}}},
     };
     for (const Case& c : cases) {
         int32_t col[256];

@@ -74,8 +74,7 @@ TEST(Cursor, MovesByWholeStepsAndStopsAtTheEdges) {
         EXPECT_EQ(m.r.sc.Xri, start + c.end_offset) << c.what;
         if (c.end_offset != 0)
             EXPECT_EQ(m.r.v.Xr, Col_to_data(m.r.sc, m.r.v, start + c.end_offset)) << c.what;
-        else
-            EXPECT_EQ(m.r.v.Xr, xr0) << c.what;
+        else EXPECT_EQ(m.r.v.Xr, xr0) << c.what;
     }
 }
 
@@ -135,8 +134,9 @@ TEST(Cursor, ReadoutShowsTheCurveAtTheCursor) {
     m.Move(true, 1);
     EXPECT_EQ(m.r.Yr, 9.0L);
     const std::string shorter = "y(4)=9; y'=2; y''=0; y'''=0; finite integral=20";
-    EXPECT_EQ(m.Count(m.r.s.Clrxpl, sc.Xmin + 1 + GrStringWidth(shorter.c_str(),
-                      int(shorter.size()), &sc.Gtoxpl), sc.Ymax + 2, sc.Xmax, sc.Ymax + sc.Hei + 2),
+    EXPECT_EQ(m.Count(m.r.s.Clrxpl,
+                      sc.Xmin + 1 + GrStringWidth(shorter.c_str(), int(shorter.size()), &sc.Gtoxpl),
+                      sc.Ymax + 2, sc.Xmax, sc.Ymax + sc.Hei + 2),
               0);
 }
 
@@ -151,8 +151,8 @@ TEST(Cursor, PointerReadoutInsideTheBoxOnly) {
         bool inside;
     };
     const Case cases[] = {
-        {300, 200, true},          {sc.Xmin, sc.Ymin, true},     {sc.Xmax, sc.Ymax, true},
-        {sc.Xmin - 1, 200, false}, {300, sc.Ymax + 1, false},     {300, sc.Ymax + 5, false},
+        {300, 200, true},          {sc.Xmin, sc.Ymin, true},   {sc.Xmax, sc.Ymax, true},
+        {sc.Xmin - 1, 200, false}, {300, sc.Ymax + 1, false},  {300, sc.Ymax + 5, false},
         {sc.Xmax + 1, 200, false}, {300, GrMaxY() - 2, false},
     };
     for (const Case& c : cases) {
@@ -183,11 +183,12 @@ TEST(Cursor, CalcRowsAfterMovesAndSmoothing) {
     Calc_key(m.r);
     m.Move(false, 3);
     Calc_key(m.r);
-    const std::string head =
-        std::string(Version_text) + " calculated the next user required values \n"
-        "(with the \"fixture.dat x1 y2 r0 e0 \" parameters):\n"
-        "  X" + Blanks(11) + "  Y" + Blanks(11) + "  Der1" + Blanks(8) + "  Der2" + Blanks(8) +
-        "  Der3" + Blanks(8) + "  Int" + Blanks(9) + "\n";
+    const std::string head = std::string(Version_text) +
+                             " calculated the next user required values \n"
+                             "(with the \"fixture.dat x1 y2 r0 e0 \" parameters):\n"
+                             "  X" +
+                             Blanks(11) + "  Y" + Blanks(11) + "  Der1" + Blanks(8) + "  Der2" +
+                             Blanks(8) + "  Der3" + Blanks(8) + "  Int" + Blanks(9) + "\n";
     const std::string at4 =
         " 4.000000e+00  9.000000e+00  2.000000e+00  0.000000e+00  0.000000e+00  2.000000e+01\n";
     const std::string at7 =
@@ -209,10 +210,10 @@ TEST(Cursor, CalcRowsAfterMovesAndSmoothing) {
     std::string text = Read_file(cal);
     std::size_t r2 = text.rfind('\n', text.size() - 2) + 1, r1 = text.rfind('\n', r2 - 2) + 1;
     const std::string row1 = text.substr(r1, r2 - r1), row2 = text.substr(r2);
-    EXPECT_EQ(row1.substr(0, 13), row2.substr(0, 13));   // same x
-    EXPECT_NE(row1.substr(14, 13), row2.substr(14, 13));  // another y
+    EXPECT_EQ(row1.substr(0, 13), row2.substr(0, 13));     // same x
+    EXPECT_NE(row1.substr(14, 13), row2.substr(14, 13));   // another y
     EXPECT_EQ(row2.substr(14, 13), Realtext(Value(b.r.t, b.r.v.Xr, b.r.Dv), 13));
     Calc_close(m.r.cal);
 }
 
-}  // namespace
+}   // namespace

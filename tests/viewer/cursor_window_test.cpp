@@ -98,4 +98,4 @@ TEST(CursorWindow, ClicksMoveTheLineRightButtonWritesPointerShows) {
     EXPECT_EQ(w.p->finish(), 0);
 }
 
-}  // namespace
+}   // namespace

@@ -45,7 +45,9 @@ protected:
         if (had_display_) setenv("DISPLAY", old_display_.c_str(), 1);
         else unsetenv("DISPLAY");
     }
-    void Key(const std::string& value) { dir_.write("tarvel.cfg", "[Tarvel]\nInputFileName = " + value + "\n"); }
+    void Key(const std::string& value) {
+        dir_.write("tarvel.cfg", "[Tarvel]\nInputFileName = " + value + "\n");
+    }
     // The first line of the opened data file tells which file it is.
     std::string Opened_content() {
         char buf[512] = {};
@@ -79,7 +81,7 @@ TEST_F(Choice, NameRules) {
         {"a parameter is cut at 255 characters", long_name, nullptr, long_name.substr(0, 255)},
     };
     for (const std::string& f : std::vector<std::string>{"a.dat", "a.dat ", "b.dat", "tarvel.dat",
-                                                          long_name.substr(0, 255)})
+                                                         long_name.substr(0, 255)})
         dir_.write(f, "file " + f + "\n");
     for (const Name_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -104,7 +106,8 @@ TEST_F(Choice, UnreadableFileShowsTheBoxLogsTwoLinesAndStops) {
     const std::string long_name(240, 'n');
     const Failure_case cases[] = {
         {"missing file", "missing.dat", "Input file (missing.dat) cannot be read!",
-         "Stopped with error!\n\nInput file \\(missing.dat\\) cannot be read!\nCheck the configuration"},
+         "Stopped with error!\n\nInput file \\(missing.dat\\) cannot be read!\nCheck the "
+         "configuration"},
         {"a bar breaks the box line but not the log line", "a|b.dat",
          "Input file (a|b.dat) cannot be read!", "\nInput file \\(a\nb.dat\\) cannot be read!\n"},
         {"no name falls back to tarvel.dat", "", "Input file (tarvel.dat) cannot be read!",
@@ -166,8 +169,10 @@ TEST_F(Choice_x, QuestionMarkOpensTheDialogAndTheTypedNameIsOpened) {
     r_.prm.p[1] = "?";
     std::string name;
     int rc = -1;
-    EXPECT_EQ(Run_choice(Focus_window("Open data file: ") + " && xdotool type picked.dat && " + Press_until_closed("Return"),
-                         name, rc), 3);
+    EXPECT_EQ(Run_choice(Focus_window("Open data file: ") + " && xdotool type picked.dat && " +
+                             Press_until_closed("Return"),
+                         name, rc),
+              3);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(name, fs::current_path().string() + "/picked.dat");
 }
@@ -176,7 +181,9 @@ TEST_F(Choice_x, CancelFallsBackToTarvelDat) {
     dir_.write("tarvel.dat", "t\n");
     std::string name;
     int rc = -1;
-    EXPECT_EQ(Run_choice(Focus_window("Open data file: ") + " && " + Press_until_closed("Escape"), name, rc), 3);
+    EXPECT_EQ(Run_choice(Focus_window("Open data file: ") + " && " + Press_until_closed("Escape"),
+                         name, rc),
+              3);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(name, "tarvel.dat");
 }
@@ -185,7 +192,8 @@ TEST_F(Choice_x, TheErrorBoxClosesWithReturnThenTheLinesAreLogged) {
     r_.prm.p[1] = "missing.dat";
     std::string name;
     int rc = -1;
-    EXPECT_EQ(Run_choice(Focus_window("tarvelgx") + " && " + Press_until_closed("Return"), name, rc), 0);
+    EXPECT_EQ(
+        Run_choice(Focus_window("tarvelgx") + " && " + Press_until_closed("Return"), name, rc), 0);
     EXPECT_EQ(rc, 0);
     const std::vector<std::string> log = dir_.lines("tarvel.log");
     ASSERT_EQ(log.size(), 3u);
@@ -193,4 +201,4 @@ TEST_F(Choice_x, TheErrorBoxClosesWithReturnThenTheLinesAreLogged) {
     EXPECT_EQ(log[2], Line2);
 }
 
-}  // namespace
+}   // namespace

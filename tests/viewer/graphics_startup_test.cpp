@@ -15,7 +15,7 @@ std::string Cell(const GrVideoMode& m) {
     return std::string(buf).substr(0, 19);
 }
 
-}  // namespace
+}   // namespace
 
 TEST(ModeListing, CellAndDriverLine) {
     EXPECT_EQ(Mode_cell(GrVideoMode{1, 8, 640, 480}), "  8   640x480      ");
@@ -81,7 +81,9 @@ TEST(ModeListing, ExactTextWithoutDisplay) {
 
 TEST(Palette, EntriesByDepth) {
     ASSERT_NE(GrSetDriver("memory"), 0);
-    struct Case { int bits, allocated; };
+    struct Case {
+        int bits, allocated;
+    };
     for (Case c : {Case{1, 2}, Case{2, 4}, Case{4, 16}, Case{8, 256}, Case{24, 0}}) {
         ASSERT_NE(GrSetMode(26, 64, 48, c.bits, 0, 0), 0) << c.bits;
         int32_t col[256] = {};
@@ -90,9 +92,9 @@ TEST(Palette, EntriesByDepth) {
             if (c.bits == 8 && i < 16) {
                 EXPECT_EQ(col[i], i);
             } else if (i < c.allocated) {
-                EXPECT_EQ(Gr_rgb(col[i]), uint32_t(Gr_default_palette[i][0] << 16 |
-                                                   Gr_default_palette[i][1] << 8 |
-                                                   Gr_default_palette[i][2]))
+                EXPECT_EQ(Gr_rgb(col[i]),
+                          uint32_t(Gr_default_palette[i][0] << 16 | Gr_default_palette[i][1] << 8 |
+                                   Gr_default_palette[i][2]))
                     << c.bits << " " << i;
             } else {
                 EXPECT_EQ(col[i], 0) << c.bits << " " << i;

@@ -33,7 +33,8 @@ struct Image_run : Memory_run {
     explicit Image_run(const std::string& base = "")
         : Memory_run({0, 1, 2}, {0, 1, 0}, {0.1L, 0.1L, 0.1L}) {
         if (!base.empty())
-            std::ofstream(dir.file("tarvelgx.cfg")) << "[Tarvel]\nImageBaseFileName=" << base << "\n";
+            std::ofstream(dir.file("tarvelgx.cfg"))
+                << "[Tarvel]\nImageBaseFileName=" << base << "\n";
         Lookup_set_program_name(dir.file("tarvelgx").c_str());
         Full_pass(r);
         Cursor_readout(r);
@@ -196,4 +197,4 @@ TEST(Images, ProgramsSavingSideBySideLoseNoImage) {
     for (int k = 0; k < Programs; ++k) EXPECT_EQ(of[k], Saves) << "program " << k;
 }
 
-}  // namespace
+}   // namespace

@@ -17,7 +17,8 @@ std::string Wave_points() {
     std::string text;
     for (int i = 0; i < 40; ++i) {
         char line[64];
-        std::snprintf(line, sizeof line, "%.2f %.6f\n", i * 0.1, std::sin(i * 0.1) + (i % 3) * 0.05);
+        std::snprintf(line, sizeof line, "%.2f %.6f\n", i * 0.1,
+                      std::sin(i * 0.1) + (i % 3) * 0.05);
         text += line;
     }
     return text;
@@ -63,10 +64,11 @@ struct Size {
     const GrFont* font;
 };
 
-}  // namespace
+}   // namespace
 
 TEST(KeyLineWindow, StaysWholeAfterPointerMoveAndSmoothingKey) {
-    for (const Size s : {Size{570, 428, &lucs11}, Size{640, 480, &lucs15}, Size{800, 600, &lucs21}}) {
+    for (const Size s :
+         {Size{570, 428, &lucs11}, Size{640, 480, &lucs15}, Size{800, 600, &lucs21}}) {
         SCOPED_TRACE(s.w);
         Window_run w;
         XVFB_REQUIRED(w.x);
@@ -82,7 +84,8 @@ TEST(KeyLineWindow, StaysWholeAfterPointerMoveAndSmoothingKey) {
         ASSERT_TRUE(Wait_for([&] {
             first = Shot(window, s.w, s.h, *s.font);
             return int(first.key_pixels.size()) == whole;
-        })) << first.key_pixels.size() << " of " << whole;
+        })) << first.key_pixels.size()
+            << " of " << whole;
 
         // The pointer over the graph box: its read-out is shown after a clear
         // that reaches down into the key line's top rows.
@@ -100,10 +103,12 @@ TEST(KeyLineWindow, StaysWholeAfterPointerMoveAndSmoothingKey) {
         ASSERT_TRUE(Wait_for([&] { return dir.exists("tarvel.out"); }));
         std::system(("xdotool mousemove --window " + window + " 220 160").c_str());
         Key_line_shot smoothed;
-        ASSERT_TRUE(Wait_for([&] {
-            smoothed = Shot(window, s.w, s.h, *s.font);
-            return smoothed.status_pixels > 0 && smoothed.key_pixels == first.key_pixels;
-        }, 3000));
+        ASSERT_TRUE(Wait_for(
+            [&] {
+                smoothed = Shot(window, s.w, s.h, *s.font);
+                return smoothed.status_pixels > 0 && smoothed.key_pixels == first.key_pixels;
+            },
+            3000));
         EXPECT_EQ(smoothed.key_pixels, first.key_pixels);
 
         std::system(("xdotool mousemove --window " + window + " 210 150 key q").c_str());

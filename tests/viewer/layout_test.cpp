@@ -41,7 +41,7 @@ int Width(const char* text, const GrTextOption& o) {
     return GrStringWidth(text, int(std::strlen(text)), &o);
 }
 
-}  // namespace
+}   // namespace
 
 // Worked geometry at the narrowest width of the small font and at the two
 // common sizes (the widest font's image keeps one more status row).
@@ -85,8 +85,12 @@ TEST(Layout, Geometry) {
 }
 
 TEST(Layout, FontByConfiguredWidth) {
-    struct Case { int w; const GrFont* font; };
-    for (Case c : {Case{799, &lucs15}, Case{571, &lucs15}, Case{570, &lucs11}, Case{800, &lucs21}}) {
+    struct Case {
+        int w;
+        const GrFont* font;
+    };
+    for (Case c :
+         {Case{799, &lucs15}, Case{571, &lucs15}, Case{570, &lucs11}, Case{800, &lucs21}}) {
         auto r = Laid_out(c.w, 400);
         EXPECT_EQ(r->sc.Gtotxt.font, c.font) << c.w;
         EXPECT_EQ(r->sc.Gtopos.xalign, Gr_align_right);
@@ -115,7 +119,11 @@ std::vector<int> Runs(int y, int x0, int x1, GrColor c) {
 TEST(Layout, LineOptions) {
     auto r = Laid_out(640, 480);
     const Screen& sc = r->sc;
-    struct Case { const char* name; const GrLineOption* o; std::vector<int> runs; };
+    struct Case {
+        const char* name;
+        const GrLineOption* o;
+        std::vector<int> runs;
+    };
     const Case cases[] = {
         {"curve", &sc.Glolin, {60}},
         {"cursor", &sc.Gloxpl, {60}},
@@ -137,13 +145,18 @@ TEST(Layout, LineOptions) {
 // separator, has ink of the key colour in its columns, and a left click in it
 // gives its key.
 TEST(Layout, KeyLabelRangesAndTheirKeys) {
-    struct Label { const char* text; int key; };
+    struct Label {
+        const char* text;
+        int key;
+    };
     const Label labels[] = {
         {"left", Key_left}, {"right", Key_right}, {"up", Key_up}, {"down", Key_down},
-        {"F1", Key_f1}, {"F2", Key_f2}, {"F3", Key_f3}, {"F4", Key_f4}, {"`", '`'},
-        {"1", '1'}, {"2", '2'}, {"3", '3'}, {"4", '4'}, {"5", '5'}, {"6", '6'}, {"7", '7'},
-        {"8", '8'}, {"9", '9'}, {"0", '0'}, {"-", '-'}, {"b", 'b'}, {"B", 'B'}, {"x", 'x'},
-        {"X", 'X'}, {"y", 'y'}, {"Y", 'Y'}, {"q", 'Q'},
+        {"F1", Key_f1},     {"F2", Key_f2},       {"F3", Key_f3}, {"F4", Key_f4},
+        {"`", '`'},         {"1", '1'},           {"2", '2'},     {"3", '3'},
+        {"4", '4'},         {"5", '5'},           {"6", '6'},     {"7", '7'},
+        {"8", '8'},         {"9", '9'},           {"0", '0'},     {"-", '-'},
+        {"b", 'b'},         {"B", 'B'},           {"x", 'x'},     {"X", 'X'},
+        {"y", 'y'},         {"Y", 'Y'},           {"q", 'Q'},
     };
     const int n = int(std::size(labels));
     ASSERT_EQ(Key_label_count, n);
@@ -197,14 +210,30 @@ TEST(Layout, FrameAndRule) {
 }
 
 TEST(Mapping, PixelRoundHalfAwayFromZero) {
-    struct Case { long double v; int want; };
+    struct Case {
+        long double v;
+        int want;
+    };
     const long double inf = std::numeric_limits<long double>::infinity();
     const Case cases[] = {
-        {2.5L, 3}, {-2.5L, -3}, {2.4999L, 2}, {-2.4999L, -2}, {0, 0}, {-0.5L, -1}, {0.5L, 1},
-        {2147483647.0L, 2147483647}, {2147483647.4L, 2147483647}, {-2147483648.4L, -2147483647 - 1},
+        {2.5L, 3},
+        {-2.5L, -3},
+        {2.4999L, 2},
+        {-2.4999L, -2},
+        {0, 0},
+        {-0.5L, -1},
+        {0.5L, 1},
+        {2147483647.0L, 2147483647},
+        {2147483647.4L, 2147483647},
+        {-2147483648.4L, -2147483647 - 1},
         // Beyond 32 bits: far off screen on the same side, never wrapped back in.
-        {2147483647.5L, 1 << 30}, {-2147483648.5L, -(1 << 30)}, {4294967296.0L + 100, 1 << 30},
-        {1e30L, 1 << 30}, {-1e30L, -(1 << 30)}, {inf, 1 << 30}, {-inf, -(1 << 30)},
+        {2147483647.5L, 1 << 30},
+        {-2147483648.5L, -(1 << 30)},
+        {4294967296.0L + 100, 1 << 30},
+        {1e30L, 1 << 30},
+        {-1e30L, -(1 << 30)},
+        {inf, 1 << 30},
+        {-inf, -(1 << 30)},
         {std::numeric_limits<long double>::quiet_NaN(), 1 << 30},
     };
     for (const Case& c : cases) EXPECT_EQ(Pixel_round(c.v), c.want) << double(c.v);

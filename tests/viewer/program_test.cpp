@@ -24,7 +24,7 @@ std::string Output_after(const std::string& keys) {
     return dir.read("tarvel.out");
 }
 
-}  // namespace
+}   // namespace
 
 TEST(Program, NormalRunLogsEightLines) {
     Temp_dir dir;
@@ -32,8 +32,11 @@ TEST(Program, NormalRunLogsEightLines) {
     ASSERT_EQ(Run_program(dir, {"sine.dat"}, "x5\x1b[Dq").status, 0);
     const std::vector<std::string> want = {
         Started,
-        Allocated("X[1..40,1..1]"), Allocated("Y[1..40,1..1]"), Allocated("D[1..40,1..1]"),
-        Allocated("A[0..40,0..4]"), Allocated("R[0..40,0..6]"),
+        Allocated("X[1..40,1..1]"),
+        Allocated("Y[1..40,1..1]"),
+        Allocated("D[1..40,1..1]"),
+        Allocated("A[0..40,0..4]"),
+        Allocated("R[0..40,0..6]"),
         "Sorting ...",
         std::string(Version_text) + " has stopped nicely.",
     };
@@ -48,10 +51,14 @@ TEST(Program, NormalRunLogsEightLines) {
 TEST(Program, OutputFileWrittenOnRefittingPassesOnly) {
     const std::string first = Output_after("q");
     ASSERT_FALSE(first.empty());
-    struct Case { std::string keys; bool rewritten; };
+    struct Case {
+        std::string keys;
+        bool rewritten;
+    };
     const Case cases[] = {
-        {"x", false}, {"XyY\x1b[A\x1b[B\x1b[C\x1b[Dbb\x1b[1;5A\x1b[1;5B", false},
-        {"aZ\r\x1b", false}, {"5", true}, {"x`", true}, {"-", true},
+        {"x", false},        {"XyY\x1b[A\x1b[B\x1b[C\x1b[Dbb\x1b[1;5A\x1b[1;5B", false},
+        {"aZ\r\x1b", false}, {"5", true},
+        {"x`", true},        {"-", true},
     };
     for (const Case& c : cases) {
         Temp_dir dir;
@@ -78,7 +85,8 @@ TEST(Program, MinusUndoesTheLastFactor) {
 
 TEST(Program, IterationLimitLeavesTheHeaderOnly) {
     std::string data;
-    for (int i = 1; i <= 100; ++i) data += std::to_string(i) + " " + std::to_string(i % 2) + " 500000\n";
+    for (int i = 1; i <= 100; ++i)
+        data += std::to_string(i) + " " + std::to_string(i % 2) + " 500000\n";
     Temp_dir limited, full;
     limited.write("tarvel.cfg", Memory_cfg + "MaxIteration = 10\nColumnError = 3\n");
     full.write("tarvel.cfg", Memory_cfg + "MaxIteration = 20\nColumnError = 3\n");

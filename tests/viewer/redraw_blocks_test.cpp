@@ -43,10 +43,12 @@ std::string Table_one_by_one(const Run& r) {
         Analyse_interval(t, i, a);
         Value(t, t.X[i], v);
         text += Reals({t.X[i], t.X[i + 1], a.A3, a.A2, a.A1, a.A0, v.y, v.d1, v.d2, v.d3,
-                       v.integral, t.D[i]}, P) + "\n";
+                       v.integral, t.D[i]},
+                      P) +
+                "\n";
         for (int k = 0; k < a.count; ++k) {
             const Marker& m = a.points[k];
-            text += m.kind == Kind_maximum ? "  Maximum at x="
+            text += m.kind == Kind_maximum                          ? "  Maximum at x="
                     : m.kind == Kind_minimum || m.kind == Kind_flat ? "  Minimum at x="
                                                                     : "  Point of inflection at x=";
             text += Realtext(m.x, P) + "\n";
@@ -103,4 +105,4 @@ TEST(BlocksAhead, EveryBlockInOrderWithAnyWorkers) {
         }
 }
 
-}  // namespace
+}   // namespace

@@ -17,14 +17,15 @@ namespace {
 // maximum at sqrt(8/9), inflections at 0, 1.6 and 3, a minimum at 3 - sqrt(1/3).
 const std::vector<long double> fx = {0, 1, 2, 3}, fy = {0, 1, 0, 0}, fd = {0, 0, 0, 0};
 
-const std::string head_and_task =
-    std::string(Version_text) + " calculated the followings:\n"
-    "Task: fixture.dat x1 y2 r0 e0 .\n";
+const std::string head_and_task = std::string(Version_text) +
+                                  " calculated the followings:\n"
+                                  "Task: fixture.dat x1 y2 r0 e0 .\n";
 const std::string coef_head =
     "\n"
     "Data of Ax^3+Bx^2+Cx+D-s of spline:\n"
-    "  Xmin" + Blanks(8) + "  Xmax" + Blanks(8) + "  A" + Blanks(11) + "  B" + Blanks(11) +
-    "  C" + Blanks(11) + "  D" + Blanks(11) + "  Y(Xmin)" + Blanks(5) + "  Der1(Xmin)  " +
+    "  Xmin" +
+    Blanks(8) + "  Xmax" + Blanks(8) + "  A" + Blanks(11) + "  B" + Blanks(11) + "  C" +
+    Blanks(11) + "  D" + Blanks(11) + "  Y(Xmin)" + Blanks(5) + "  Der1(Xmin)  " +
     "  Der2(Xmin)  " + "  Der3(Xmin)  " + "  Int(Xmin)   " + "  Err(Xmin)   " + "\n";
 const std::string row1 =
     " 0.000000e+00  1.000000e+00 -6.000000e-01  0.000000e+00  1.600000e+00  0.000000e+00"
@@ -80,8 +81,8 @@ TEST(Redraw, CurveTableFromFirstToLastKnot) {
     Full_pass(m.r);
     std::vector<std::string> rows;
     std::string rest = Curve_rows_of(m.Out_text(), rows);
-    EXPECT_EQ(rest, head_and_task + coef_head + row1 + points1 + row2 + points2 + row3 +
-                        points3 + last_row);
+    EXPECT_EQ(rest, head_and_task + coef_head + row1 + points1 + row2 + points2 + row3 + points3 +
+                        last_row);
     ASSERT_GE(rows.size(), 200u);
     EXPECT_EQ(rows.front().substr(0, 27), " 0.000000e+00  0.000000e+00");
     EXPECT_EQ(rows.back().substr(0, 27), " 3.000000e+00  0.000000e+00");
@@ -116,8 +117,8 @@ TEST(RedrawDeath, IterationLimitLeavesTheHeaderOnly) {
     m.r.s.Im = 1;
     EXPECT_EXIT(Full_pass(m.r), testing::ExitedWithCode(0), "");
     EXPECT_EQ(m.Out_text(), head_and_task + "\n" + "  X" + Blanks(11) + "  Y" + Blanks(11) +
-                                "  Der1" + Blanks(8) + "  Der2" + Blanks(8) + "  Der3" +
-                                Blanks(8) + "  Int" + Blanks(9) + "\n");
+                                "  Der1" + Blanks(8) + "  Der2" + Blanks(8) + "  Der3" + Blanks(8) +
+                                "  Int" + Blanks(9) + "\n");
     std::string log = Read_file(m.dir.file("tarvel.log"));
     EXPECT_GE(log.size(), 29u);
     EXPECT_EQ(log.substr(log.size() - 29), "1 iterations are not enough!\n");
@@ -152,8 +153,9 @@ TEST(Redraw, SamplingAlwaysReachesTheLastKnot) {
         EXPECT_GE(rows.size(), c.min_rows) << c.what;
         EXPECT_LE(rows.size(), c.max_rows) << c.what;
         ASSERT_FALSE(rows.empty()) << c.what;
-        EXPECT_EQ(rows.back().substr(0, 13), Read_file(m.r.out.name).substr(
-                      Read_file(m.r.out.name).rfind('\n') + 1, 13)) << c.what;
+        EXPECT_EQ(rows.back().substr(0, 13),
+                  Read_file(m.r.out.name).substr(Read_file(m.r.out.name).rfind('\n') + 1, 13))
+            << c.what;
     }
 }
 
@@ -247,7 +249,8 @@ TEST(Redraw, SamplingPastItsBudgetEndsAndStaysFineOnScreen) {
     const Case cases[] = {
         {"points 0 to 49 and 1e30", rx, ry, 0.04L, ""},
         {"two zooms by 2e-5", fx, fy, 0.49999L, "xx"},
-        {"200 zooms by 0.92 in x, 20 in y", fx, fy, 0.04L, std::string(200, 'x') + std::string(20, 'y')},
+        {"200 zooms by 0.92 in x, 20 in y", fx, fy, 0.04L,
+         std::string(200, 'x') + std::string(20, 'y')},
     };
     for (const Case& c : cases) {
         Memory_run m(c.xs, c.ys, std::vector<long double>(c.xs.size(), 0));
@@ -307,4 +310,4 @@ TEST(Redraw, DrawsPointsCurveMarkersAndStatus) {
     EXPECT_EQ(m.Count(r.s.Clrlin, 0, sc.Ymax + 2, GrMaxX(), GrMaxY()), 0);
 }
 
-}  // namespace
+}   // namespace

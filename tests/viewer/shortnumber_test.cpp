@@ -50,8 +50,8 @@ const Case cases[] = {
 
 TEST(Shortnumber, WorkedExamples) {
     for (const Case& c : cases)
-        EXPECT_EQ(Shortnumber(c.value, c.digits), c.text) << "value " << double(c.value)
-                                                          << " digits " << c.digits;
+        EXPECT_EQ(Shortnumber(c.value, c.digits), c.text)
+            << "value " << double(c.value) << " digits " << c.digits;
 }
 
-}  // namespace
+}   // namespace

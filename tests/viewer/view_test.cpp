@@ -42,7 +42,7 @@ View Window(long double xi, long double xa, long double yi, long double ya, long
     return v;
 }
 
-}  // namespace
+}   // namespace
 
 TEST(ViewSetup, WorkedExample) {
     Tables t = Points({10, 12.5L, 20}, {-1, 3, 0});
@@ -70,7 +70,9 @@ TEST(ViewSetup, TwoPointsCursorHalfway) {
 
 // All y equal: the height must not be 0, and the points sit in the middle.
 TEST(ViewSetup, AllYEqualGivesPositiveHeight) {
-    struct Case { long double y, height; };
+    struct Case {
+        long double y, height;
+    };
     for (Case c : {Case{5, 5}, Case{-2, 2}, Case{0, 1}}) {
         Tables t = Points({0, 1, 2}, {c.y, c.y, c.y});
         View v = First_view(t, c.y, c.y);
@@ -83,7 +85,9 @@ TEST(ViewSetup, AllYEqualGivesPositiveHeight) {
 // Worked values: a step of a quarter halves an extent and doubles it back, the
 // ends moving out by half the extent; a step of a half has no zoom out.
 TEST(PanZoom, ZoomFactorsOfTheStep) {
-    struct Case { long double S, in, out, move; } cases[] = {
+    struct Case {
+        long double S, in, out, move;
+    } cases[] = {
         {0.25L, 0.5L, 2.0L, 0.5L}, {0.0L, 1.0L, 1.0L, 0.0L}, {-0.25L, 1.5L, 2.0L / 3, -1.0L / 6}};
     for (const Case& c : cases) {
         View v;
@@ -137,7 +141,10 @@ TEST(PanZoom, PansMoveByStepTimesExtent) {
 // zooms scale Dif with Xd, y zooms leave it.
 TEST(PanZoom, ZoomThenInverseRestores) {
     const Settings s = Step(0.04L);
-    struct Case { int in, out; bool x, y; };
+    struct Case {
+        int in, out;
+        bool x, y;
+    };
     for (Case c : {Case{'x', 'X', true, false}, Case{'y', 'Y', false, true},
                    Case{'b', 'B', true, true}, Case{Key_ctrl_up, Key_ctrl_down, true, true}}) {
         const View start = Window(3, 17, -2, 5);
@@ -163,7 +170,8 @@ TEST(PanZoom, ZoomThenInverseRestores) {
 TEST(PanZoom, ZoomsRefusedForStepOfHalfOrMore) {
     for (long double S : {0.5L, 0.75L, 2.0L}) {
         const Settings s = Step(S);
-        for (int key : std::initializer_list<int>{'x', 'X', 'y', 'Y', 'b', 'B', Key_ctrl_up, Key_ctrl_down}) {
+        for (int key :
+             std::initializer_list<int>{'x', 'X', 'y', 'Y', 'b', 'B', Key_ctrl_up, Key_ctrl_down}) {
             View v = Window(0, 100, 0, 10, S);
             ASSERT_TRUE(Pan_or_zoom(v, s, key));
             EXPECT_EQ(v.Xi, 0);

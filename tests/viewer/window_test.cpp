@@ -13,7 +13,8 @@ std::string Sine_points() {
     std::string text;
     for (int i = 0; i < 40; ++i) {
         char line[64];
-        std::snprintf(line, sizeof line, "%.2f %.6f\n", i * 0.1, std::sin(i * 0.1) + (i % 3) * 0.05);
+        std::snprintf(line, sizeof line, "%.2f %.6f\n", i * 0.1,
+                      std::sin(i * 0.1) + (i % 3) * 0.05);
         text += line;
     }
     return text;
@@ -63,7 +64,7 @@ void Click_label(const std::string& window, const Label_columns& lc, const char*
     Click(window, (lc[i].Left + lc[i].Right) / 2, 475);
 }
 
-}  // namespace
+}   // namespace
 
 TEST(Window, ClickOnKeyLabelsActsAsTheirKeys) {
     const std::string first = First_output();
@@ -105,13 +106,17 @@ TEST(Window, KeyQQuits) {
 
 // A window test may skip only when asked to, and never in CI.
 TEST(Window, SkipsOnlyWhenAskedAndNeverInCi) {
-    struct Case { const char *ci, *skip; bool allowed; } cases[] = {
-        {nullptr, "1", true}, {"false", "1", true},  {nullptr, nullptr, false},
+    struct Case {
+        const char *ci, *skip;
+        bool allowed;
+    } cases[] = {
+        {nullptr, "1", true},  {"false", "1", true}, {nullptr, nullptr, false},
         {nullptr, "0", false}, {"true", "1", false}, {"1", "1", false},
     };
     const char* saved_ci = getenv("CI");
     const char* saved_skip = getenv("TARVEL_SKIP_X_TESTS");
-    const std::string ci_before = saved_ci ? saved_ci : "", skip_before = saved_skip ? saved_skip : "";
+    const std::string ci_before = saved_ci ? saved_ci : "",
+                      skip_before = saved_skip ? saved_skip : "";
     auto set = [](const char* name, const char* value) {
         if (value) setenv(name, value, 1);
         else unsetenv(name);
@@ -119,7 +124,8 @@ TEST(Window, SkipsOnlyWhenAskedAndNeverInCi) {
     for (const Case& c : cases) {
         set("CI", c.ci);
         set("TARVEL_SKIP_X_TESTS", c.skip);
-        EXPECT_EQ(Xvfb_skip_allowed(), c.allowed) << (c.ci ? c.ci : "-") << " " << (c.skip ? c.skip : "-");
+        EXPECT_EQ(Xvfb_skip_allowed(), c.allowed)
+            << (c.ci ? c.ci : "-") << " " << (c.skip ? c.skip : "-");
     }
     set("CI", saved_ci ? ci_before.c_str() : nullptr);
     set("TARVEL_SKIP_X_TESTS", saved_skip ? skip_before.c_str() : nullptr);
