@@ -12,15 +12,7 @@ using namespace xe2e;
 
 namespace {
 
-const std::vector<std::string> Run_log = {
-    Version + " has started ...",
-    Allocated("X[1..40,1..1]"),
-    Allocated("Y[1..40,1..1]"),
-    Allocated("D[1..40,1..1]"),
-    Allocated("A[0..40,0..4]"),
-    Allocated("R[0..40,0..6]"),
-    "Sorting ...",
-};
+const std::vector<std::string> Run_log = Started_log(Version, 40);
 
 const std::string Lost_line = "The display was lost!";
 

@@ -93,16 +93,8 @@ void Check_session(const Session& s) {
     // F2 then Ctrl-Left: the line and read-out are back as after F1, pixel for
     // pixel (the strip under the line is restored exactly).
     EXPECT_TRUE(s.ctrl_left_acts_as_f1);
-    const std::vector<std::string> log = {
-        Version + " has started ...",
-        Allocated("X[1..40,1..1]"),
-        Allocated("Y[1..40,1..1]"),
-        Allocated("D[1..40,1..1]"),
-        Allocated("A[0..40,0..4]"),
-        Allocated("R[0..40,0..6]"),
-        "Sorting ...",
-        Version + " has stopped nicely.",
-    };
+    std::vector<std::string> log = Started_log(Version, 40);
+    log.push_back(Version + " has stopped nicely.");
     EXPECT_EQ(Lines_of(s.log), log);
     EXPECT_EQ(s.log.back(), '\n');
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include "tests/support/testdata.hpp"
 #include "tests/support/window_run.hpp"
 #include "viewer/fonts/fonts.hpp"
 #include "viewer/keyline.hpp"
@@ -12,17 +13,6 @@
 namespace {
 
 constexpr uint32_t Key_colour = 0x00FF00;
-
-std::string Wave_points() {
-    std::string text;
-    for (int i = 0; i < 40; ++i) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%.2f %.6f\n", i * 0.1,
-                      std::sin(i * 0.1) + (i % 3) * 0.05);
-        text += line;
-    }
-    return text;
-}
 
 // Ink pixels of all key labels in the font: what the key colour covers when
 // every label is whole.
@@ -74,7 +64,7 @@ TEST(KeyLineWindow, StaysWholeAfterPointerMoveAndSmoothingKey) {
         XVFB_REQUIRED(w.x);
         ASSERT_TRUE(w.start("[Tarvel]\nGraphColorBits = 24\nColorKeys = 65280\nGraphResolution = " +
                                 std::to_string(s.w) + "x" + std::to_string(s.h) + "\n",
-                            "wave.dat", Wave_points()));
+                            "wave.dat", Ripple_data()));
         const Temp_dir& dir = w.dir;
         const std::string& window = w.window;
         const int whole = Label_ink(*s.font);

@@ -4,27 +4,17 @@
 #include <cmath>
 #include <cstdio>
 #include "datafiles/logfile.hpp"
+#include "tests/support/testdata.hpp"
 #include "tests/support/window_run.hpp"
 #include "viewer/layout.hpp"
 
 namespace {
 
-std::string Sine_points() {
-    std::string text;
-    for (int i = 0; i < 40; ++i) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%.2f %.6f\n", i * 0.1,
-                      std::sin(i * 0.1) + (i % 3) * 0.05);
-        text += line;
-    }
-    return text;
-}
-
 // The output of a complete run with the memory driver at the same size.
 std::string First_output() {
     Temp_dir dir;
     dir.write("tarvel.cfg", "[Tarvel]\nGraphGRXDriver = memory\n");
-    dir.write("sine.dat", Sine_points());
+    dir.write("sine.dat", Ripple_data());
     EXPECT_EQ(Run_program(dir, {"sine.dat"}, "q").status, 0);
     return dir.read("tarvel.out");
 }
@@ -71,7 +61,7 @@ TEST(Window, ClickOnKeyLabelsActsAsTheirKeys) {
     const auto lc = Label_ranges();
     Window_run w;
     XVFB_REQUIRED(w.x);
-    ASSERT_TRUE(w.start("[Tarvel]\n", "sine.dat", Sine_points()));
+    ASSERT_TRUE(w.start("[Tarvel]\n", "sine.dat", Ripple_data()));
     const Temp_dir& dir = w.dir;
     const std::string& window = w.window;
     ASSERT_TRUE(Wait_for([&] { return dir.read("tarvel.out") == first; }));
@@ -92,7 +82,7 @@ TEST(Window, ClickOnKeyLabelsActsAsTheirKeys) {
 TEST(Window, KeyQQuits) {
     Window_run w;
     XVFB_REQUIRED(w.x);
-    ASSERT_TRUE(w.start("[Tarvel]\n", "sine.dat", Sine_points()));
+    ASSERT_TRUE(w.start("[Tarvel]\n", "sine.dat", Ripple_data()));
     // Real (XTEST) key presses reach the window under the pointer. One key at a
     // time: the loop's wait for the release of a key drops what comes meanwhile.
     std::system(("xdotool mousemove --window " + w.window + " 300 200 key x").c_str());
