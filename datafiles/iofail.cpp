@@ -30,6 +30,13 @@ std::string Escaped(std::string_view name) {
     return out;
 }
 
+// The one line on standard error, then the end of the run.
+[[noreturn]] void Report_and_exit(const std::string& line) {
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+    std::exit(42);
+}
+
 }   // namespace
 
 [[noreturn]] void Io_failure(std::string_view operation, std::string_view file) {
@@ -37,16 +44,10 @@ std::string Escaped(std::string_view name) {
     std::string line =
         "tarvelgx: cannot " + std::string(operation) + " file '" + Escaped(file) + "'";
     if (err != 0) line += std::string(": ") + std::strerror(err);
-    line += '\n';
-    std::fputs(line.c_str(), stderr);
-    std::fflush(stderr);
-    std::exit(42);
+    Report_and_exit(line + '\n');
 }
 
 [[noreturn]] void Io_failure_display(std::string_view display) {
-    std::string line =
-        "tarvelgx: cannot use display '" + std::string(display) + "': the connection is lost\n";
-    std::fputs(line.c_str(), stderr);
-    std::fflush(stderr);
-    std::exit(42);
+    Report_and_exit("tarvelgx: cannot use display '" + std::string(display) +
+                    "': the connection is lost\n");
 }

@@ -175,10 +175,6 @@ bool base_digits(std::string_view text, std::size_t& i, unsigned base, std::uint
     return i > start;
 }
 
-}   // namespace
-
-namespace {
-
 // Sign place, first digit, point, the digits already at out[3..n+2], exponent.
 int finish(char* out, long double value, int n, int e) {
     out[0] = value < 0 ? '-' : ' ';

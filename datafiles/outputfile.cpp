@@ -21,8 +21,6 @@
 
 namespace {
 
-void Out_put(Outfile& out, const std::string& text) { File_put(out.f, text, out.name); }
-
 // The coefficient table's columns; the last row leaves the cells from Xmax to
 // D blank and gives the values at X[N] under Y(Xmin) and on.
 constexpr const char* Coef_heads[] = {"  Xmin",       "  Xmax",       "  A",         "  B",
@@ -38,9 +36,7 @@ int Put_reals(char* out, int P, std::initializer_list<long double> values) {
 
 }   // namespace
 
-void Out_text(Outfile& out, const char* text, std::size_t size) {
-    File_put(out.f, std::string_view(text, size), out.name);
-}
+void Out_text(Outfile& out, std::string_view text) { File_put(out.f, text, out.name); }
 
 int Curve_row_text(char* out, int P, long double z, const Splinevalues& v) {
     int len = Put_reals(out, P, {z, v.y, v.d1, v.d2, v.d3, v.integral});
@@ -72,34 +68,34 @@ void Out_begin(Outfile& out, int P, const std::string (&Prms)[7], bool Crv) {
     if (out.f) std::fclose(out.f);
     out.f = std::fopen(out.name.c_str(), "w");
     if (!out.f) Io_failure("create", out.name);
-    Out_put(out, std::string(Version_text) + " calculated the followings:\n");
-    Out_put(out, "Task: " + Prms[1] + " x" + Prms[2] + " y" + Prms[3] + " r" + Prms[4] + " e" +
-                     Prms[5] + " " + Prms[6] + ".\n");
+    Out_text(out, std::string(Version_text) + " calculated the followings:\n");
+    Out_text(out, "Task: " + Prms[1] + " x" + Prms[2] + " y" + Prms[3] + " r" + Prms[4] + " e" +
+                      Prms[5] + " " + Prms[6] + ".\n");
     if (Crv) {
         const std::string head = Head_line(Curve_heads, P);
-        Out_put(out, "\n" + head + "\n");
+        Out_text(out, "\n" + head + "\n");
     }
 }
 
 void Out_curve_row(Outfile& out, int P, long double z, const Splinevalues& v) {
     char line[Row_room];
-    Out_text(out, line, std::size_t(Curve_row_text(line, P, z, v)));
+    Out_text(out, {line, std::size_t(Curve_row_text(line, P, z, v))});
 }
 
 void Out_coef_head(Outfile& out, int P) {
     const std::string head = Head_line(Coef_heads, P);
-    Out_put(out, "\nData of Ax^3+Bx^2+Cx+D-s of spline:\n" + head + "\n");
+    Out_text(out, "\nData of Ax^3+Bx^2+Cx+D-s of spline:\n" + head + "\n");
 }
 
 void Out_coef_row(Outfile& out, int P, long double x1, long double x2, const Interval_analysis& a,
                   const Splinevalues& at_x1, long double err) {
     char line[Row_room];
-    Out_text(out, line, std::size_t(Coef_row_text(line, P, x1, x2, a, at_x1, err)));
+    Out_text(out, {line, std::size_t(Coef_row_text(line, P, x1, x2, a, at_x1, err))});
 }
 
 void Out_point_line(Outfile& out, int P, const Marker& m) {
     char line[Row_room];
-    Out_text(out, line, std::size_t(Point_line_text(line, P, m)));
+    Out_text(out, {line, std::size_t(Point_line_text(line, P, m))});
 }
 
 void Out_last_row_and_close(Outfile& out, int P, long double xn, const Splinevalues& at_xn) {
@@ -109,7 +105,7 @@ void Out_last_row_and_close(Outfile& out, int P, long double xn, const Splineval
     // Xmin's value, then its separating blank and the blank cells up to the values.
     const int blanks = 1 + (Values_column - 1) * (P + 1);
     std::string line = Realtext(xn, P) + Padtext(" ", blanks) + values;
-    Out_put(out, line);
+    Out_text(out, line);
     std::FILE* f = out.f;
     out.f = nullptr;
     if (std::fclose(f) != 0) Io_failure("close", out.name);

@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include "numerics/extrema.hpp"
 #include "numerics/tables.hpp"
 
@@ -34,8 +35,8 @@ int Curve_row_text(char* out, int P, long double z, const Splinevalues& v);
 int Coef_row_text(char* out, int P, long double x1, long double x2, const Interval_analysis& a,
                   const Splinevalues& at_x1, long double err);
 int Point_line_text(char* out, int P, const Marker& m);
-// One finished line, handed to the file and flushed at once.
-void Out_text(Outfile& out, const char* text, std::size_t size);
+// Text handed to the file at once (one system call).
+void Out_text(Outfile& out, std::string_view text);
 
 void Out_curve_row(Outfile& out, int P, long double z, const Splinevalues& v);
 void Out_coef_head(Outfile& out, int P);

@@ -101,7 +101,7 @@ void Use_block(Run& r, bool tf, const Interval_block& b, bool& keep) {
             if (keep && cache.size() < Marker_cache_limit) cache.push_back(item.marker);
             else keep = false;
         }
-        if (tf) Out_text(r.out, b.text.data() + from, std::size_t(item.text_end - from));
+        if (tf) Out_text(r.out, {b.text.data() + from, std::size_t(item.text_end - from)});
         from = item.text_end;
     }
 }
