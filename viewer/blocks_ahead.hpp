@@ -19,10 +19,15 @@ inline int Ahead_workers() {
 }
 
 // make(b, block) fills a Block for every b = 0 .. count - 1, use(block) takes
-// them in order of b. With workers, block b is made by worker b % workers into
-// slot b % slots, once use has taken the block that slot held before; so at
-// most `slots` blocks exist at once: one per worker and two more, which lets
-// the workers keep ahead without holding much memory.
+// them in order of b. With workers, block b goes into slot b % slots once use
+// has taken the block that slot held before, so at most `slots` blocks exist
+// at once. Workers take the next block number as soon as its slot is free.
+//
+// Workers usually make blocks faster than the caller uses them, and then wait
+// for a free slot. Waking a sleeping thread costs the waker a system call, so
+// the caller wakes one worker only once a batch of slots is free, and each
+// worker that takes a block passes the wake-up on while free slots remain:
+// the caller pays one wake-up per batch instead of one per block.
 template <class Block, class Make, class Use>
 void Blocks_ahead(int count, int workers, Make make, Use use) {
     if (workers <= 0 || count <= 1) {
@@ -33,48 +38,53 @@ void Blocks_ahead(int count, int workers, Make make, Use use) {
         }
         return;
     }
-    const int slots = workers + 2;
-    // Per slot: the block number it holds once made, the block number it may
-    // take next, and one waker for the threads that wait on it (the caller
-    // and the workers of its blocks), so that a block done wakes few threads.
-    struct Slot {
-        int made = -1, free_for = 0;
-        std::condition_variable changed;
-    };
+    const int slots = 2 * workers + 4, batch = workers;
     std::vector<Block> block(slots);
-    std::vector<Slot> slot(slots);
-    for (int s = 0; s < slots; ++s) slot[s].free_for = s;
+    std::vector<int> made(slots, -1);   // per slot: the number of the block made into it
+    int next = 0;                       // the next block for a worker to take
+    int used = 0;                       // blocks the caller has taken
+    int sleeping = 0;                   // workers waiting for a free slot
+    int awaited = -1;                   // the block the caller waits for, if any
     std::mutex m;
+    std::condition_variable slot_free, block_made;
 
-    auto worker = [&](int w) {
-        for (int b = w; b < count; b += workers) {
-            Slot& sl = slot[b % slots];
-            {
-                std::unique_lock<std::mutex> lock(m);
-                sl.changed.wait(lock, [&] { return sl.free_for == b; });
+    auto worker = [&] {
+        std::unique_lock<std::mutex> lock(m);
+        for (;;) {
+            while (next < count && next >= used + slots) {
+                ++sleeping;
+                slot_free.wait(lock);
+                --sleeping;
             }
+            if (next >= count) return;
+            const int b = next++;
+            if (sleeping > 0 && next < count && next < used + slots) slot_free.notify_one();
+            lock.unlock();
             make(b, block[b % slots]);
-            {
-                std::lock_guard<std::mutex> lock(m);
-                sl.made = b;
-            }
-            sl.changed.notify_all();
+            lock.lock();
+            made[b % slots] = b;
+            if (awaited == b) block_made.notify_one();
         }
     };
     std::vector<std::thread> threads;
-    for (int w = 0; w < workers; ++w) threads.emplace_back(worker, w);
+    for (int w = 0; w < workers; ++w) threads.emplace_back(worker);
     for (int b = 0; b < count; ++b) {
-        Slot& sl = slot[b % slots];
         {
             std::unique_lock<std::mutex> lock(m);
-            sl.changed.wait(lock, [&] { return sl.made == b; });
+            awaited = b;
+            block_made.wait(lock, [&] { return made[b % slots] == b; });
+            awaited = -1;
         }
         use(block[b % slots]);
+        bool wake;
         {
             std::lock_guard<std::mutex> lock(m);
-            sl.free_for = b + slots;
+            used = b + 1;
+            wake = sleeping > 0 && next < count && used + slots - next >= batch;
         }
-        sl.changed.notify_all();
+        if (wake) slot_free.notify_one();
     }
+    // Every block is taken: the workers still waiting for a slot can end.
+    slot_free.notify_all();
     for (std::thread& t : threads) t.join();
 }
