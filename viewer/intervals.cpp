@@ -7,8 +7,12 @@
 // main thread, which writes each line (one write each, at once) and draws each
 // marker in the order of the intervals. The markers depend on the fit alone:
 // a pan or zoom pass draws them from the cache of the last refit instead of
-// analysing every interval again. Entry point: Draw_intervals.
+// analysing every interval again. A pass that writes the rows also sums the
+// status line's deviations from the values at the knots it has in hand (in
+// the order of the knots, on the main thread). Entry point: Draw_intervals.
 #include "viewer/intervals.hpp"
+
+#include <cmath>
 
 #include "datafiles/outputfile.hpp"
 #include "numerics/evaluate.hpp"
@@ -27,7 +31,8 @@ constexpr std::size_t Marker_cache_limit = 1 << 16;
 struct Interval_item {
     bool row;
     Drawn_marker marker;
-    int text_end;   // where its text ends in the block's text
+    long double deviation;   // of a row: |Y - y| at its left knot
+    int text_end;            // where its text ends in the block's text
 };
 
 // The most text one interval writes: its row and three point lines.
@@ -64,16 +69,16 @@ void Make_block(const Run& r, bool tf, int first, int last, Interval_block& b) {
     for (int i = first; i <= last; ++i) {
         Analyse_interval(t, i, a);
         if (tf) {
-            Value_at_knot(t, i, v);
+            const long double y = Value_at_knot(t, i, v);
             b.used += Coef_row_text(Room(b), P, t.X[i], t.X[i + 1], a, v, t.D[i]);
-            b.items.push_back({true, {}, b.used});
+            b.items.push_back({true, {}, std::fabs(t.Y[i] - y), b.used});
         }
         if (!r.s.Dra) continue;
         for (int k = 0; k < a.count; ++k) {
             const Marker& m = a.points[k];
             Drawn_marker d{m.kind, m.x, Value(t, m.x, v)};
             if (tf) b.used += Point_line_text(Room(b), P, m);
-            b.items.push_back({false, d, b.used});
+            b.items.push_back({false, d, 0, b.used});
         }
     }
 }
@@ -91,12 +96,15 @@ void Draw_marker(const Run& r, const Drawn_marker& m) {
     }
 }
 
-// On the main thread, in interval order: write, draw, keep the markers.
-void Use_block(Run& r, bool tf, const Interval_block& b, bool& keep) {
+// On the main thread, in interval order: write, draw, keep the markers, sum
+// the deviations.
+void Use_block(Run& r, bool tf, const Interval_block& b, bool& keep, long double& deviations) {
     std::vector<Drawn_marker>& cache = r.fc.markers;
     int from = 0;
     for (const Interval_item& item : b.items) {
-        if (!item.row) {
+        if (item.row) {
+            deviations += item.deviation;
+        } else {
             Draw_marker(r, item.marker);
             if (keep && cache.size() < Marker_cache_limit) cache.push_back(item.marker);
             else keep = false;
@@ -118,6 +126,7 @@ void Draw_intervals(Run& r, bool tf) {
     const int intervals = r.t.N - 1;
     const int count = (intervals + Block_intervals - 1) / Block_intervals;
     bool keep = r.s.Dra;
+    long double deviations = 0;
     fc.markers.clear();
     Blocks_ahead<Interval_block>(
         count, Ahead_workers(),
@@ -125,7 +134,13 @@ void Draw_intervals(Run& r, bool tf) {
             const int first = 1 + block * Block_intervals;
             Make_block(r, tf, first, std::min(intervals, first + Block_intervals - 1), b);
         },
-        [&](const Interval_block& b) { Use_block(r, tf, b, keep); });
+        [&](const Interval_block& b) { Use_block(r, tf, b, keep, deviations); });
     fc.markers_of = keep ? fc.refits : -1;
+    if (tf) {
+        const Tables& t = r.t;
+        Splinevalues v;
+        fc.deviation_sum = deviations + std::fabs(t.Y[t.N] - Value_at_knot(t, t.N, v));
+        fc.deviation_of = fc.refits;
+    }
     if (!keep) std::vector<Drawn_marker>().swap(fc.markers);
 }

@@ -7,6 +7,7 @@
 #include "viewer/redraw.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 #include "datafiles/logfile.hpp"
@@ -53,14 +54,17 @@ void Find_centres(const Run& r, int first, int last, Centres& c) {
 void Draw_points(const Run& r) {
     const Screen& sc = r.sc;
     const int w = sc.Xmax - sc.Xmin + 1, h = sc.Ymax - sc.Ymin + 1;
-    std::vector<unsigned char> drawn(std::size_t(w > 0 && h > 0 ? w * h : 0));
+    // One bit per pixel of the box: small enough to be cleared for every pass.
+    std::vector<std::uint64_t> drawn(w > 0 && h > 0 ? (std::size_t(w) * std::size_t(h) + 63) / 64
+                                                    : 0);
     auto draw = [&](const Centres& c) {
         for (std::size_t k = 0; k < c.col.size(); ++k) {
             const int dx = c.col[k] - sc.Xmin, dy = c.row[k] - sc.Ymin;
             if (dx >= 0 && dx < w && dy >= 0 && dy < h) {
-                unsigned char& seen = drawn[std::size_t(dy) * std::size_t(w) + std::size_t(dx)];
-                if (seen) continue;
-                seen = 1;
+                const std::size_t at = std::size_t(dy) * std::size_t(w) + std::size_t(dx);
+                const std::uint64_t bit = std::uint64_t(1) << (at % 64);
+                if (drawn[at / 64] & bit) continue;
+                drawn[at / 64] |= bit;
             }
             GrFilledCircle(c.col[k], c.row[k], r.s.Sizsym, r.s.Clrsym);
         }
