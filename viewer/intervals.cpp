@@ -29,10 +29,8 @@ constexpr std::size_t Marker_cache_limit = 1 << 16;
 
 // A coefficient row to write, or a marker to draw and its line to write.
 struct Interval_item {
-    bool row;
-    Drawn_marker marker;
-    long double deviation;   // of a row: |Y - y| at its left knot
-    int text_end;            // where its text ends in the block's text
+    int text_end;   // where its text ends in the block's text
+    int marker;     // the block's marker, or -1 for a row
 };
 
 // The most text one interval writes: its row and three point lines.
@@ -45,9 +43,13 @@ struct Interval_block {
     std::vector<char> text;
     int used = 0;
     std::vector<Interval_item> items;
+    std::vector<Drawn_marker> markers;
+    std::vector<long double> deviations;   // per row: |Y - y| at its left knot
     Interval_block() {
         text.reserve(Block_intervals * Interval_text_room + Row_room);
         items.reserve(Block_intervals * 4);
+        markers.reserve(Block_intervals * 3);
+        deviations.reserve(Block_intervals);
     }
 };
 
@@ -64,6 +66,8 @@ void Make_block(const Run& r, bool tf, int first, int last, Interval_block& b) {
     const int P = r.s.P;
     b.used = 0;
     b.items.clear();
+    b.markers.clear();
+    b.deviations.clear();
     Interval_analysis a;
     Splinevalues v;
     for (int i = first; i <= last; ++i) {
@@ -71,14 +75,15 @@ void Make_block(const Run& r, bool tf, int first, int last, Interval_block& b) {
         if (tf) {
             const long double y = Value_at_knot(t, i, v);
             b.used += Coef_row_text(Room(b), P, t.X[i], t.X[i + 1], a, v, t.D[i]);
-            b.items.push_back({true, {}, std::fabs(t.Y[i] - y), b.used});
+            b.items.push_back({b.used, -1});
+            b.deviations.push_back(std::fabs(t.Y[i] - y));
         }
         if (!r.s.Dra) continue;
         for (int k = 0; k < a.count; ++k) {
             const Marker& m = a.points[k];
-            Drawn_marker d{m.kind, m.x, Value(t, m.x, v)};
+            b.markers.push_back({m.kind, m.x, Value(t, m.x, v)});
             if (tf) b.used += Point_line_text(Room(b), P, m);
-            b.items.push_back({false, d, 0, b.used});
+            b.items.push_back({b.used, int(b.markers.size()) - 1});
         }
     }
 }
@@ -101,12 +106,14 @@ void Draw_marker(const Run& r, const Drawn_marker& m) {
 void Use_block(Run& r, bool tf, const Interval_block& b, bool& keep, long double& deviations) {
     std::vector<Drawn_marker>& cache = r.fc.markers;
     int from = 0;
+    std::size_t row = 0;
     for (const Interval_item& item : b.items) {
-        if (item.row) {
-            deviations += item.deviation;
+        if (item.marker < 0) {
+            deviations += b.deviations[row++];
         } else {
-            Draw_marker(r, item.marker);
-            if (keep && cache.size() < Marker_cache_limit) cache.push_back(item.marker);
+            const Drawn_marker& m = b.markers[std::size_t(item.marker)];
+            Draw_marker(r, m);
+            if (keep && cache.size() < Marker_cache_limit) cache.push_back(m);
             else keep = false;
         }
         if (tf) Out_text(r.out, {b.text.data() + from, std::size_t(item.text_end - from)});

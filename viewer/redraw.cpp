@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int Block_points = 1 << 12;
+constexpr int Block_points = 1 << 11;
 
 // The pixel centres of a block of points, found on a worker thread. Their
 // room is taken on the calling thread: a worker that allocates gets a memory
