@@ -3,7 +3,9 @@
 // coefficient table equals rows made one by one in interval order, and a pass
 // that draws from the kept markers and deviation draws what a pass that finds
 // them again draws.
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include "datafiles/numtext.hpp"
 #include "numerics/extrema.hpp"
 #include "redraw_fixture.hpp"
@@ -91,18 +93,22 @@ TEST(RedrawBlocks, KeptMarkersAndDeviationDrawTheSame) {
     }
 }
 
+// A slow use keeps the workers waiting for free slots, so that they sleep
+// and are woken in batches, also at the end.
 TEST(BlocksAhead, EveryBlockInOrderWithAnyWorkers) {
-    for (int workers : {0, 1, 3, 8})
-        for (int count : {0, 1, 2, 7, 100}) {
-            std::vector<int> seen;
-            Blocks_ahead<std::vector<int>>(
-                count, workers, [](int b, std::vector<int>& block) { block.assign(3, b); },
-                [&](const std::vector<int>& block) {
-                    for (int v : block) seen.push_back(v);
-                });
-            ASSERT_EQ(seen.size(), std::size_t(count) * 3) << workers;
-            for (std::size_t k = 0; k < seen.size(); ++k) EXPECT_EQ(seen[k], int(k / 3));
-        }
+    for (bool slow_use : {false, true})
+        for (int workers : {0, 1, 3, 8})
+            for (int count : {0, 1, 2, 7, 100}) {
+                std::vector<int> seen;
+                Blocks_ahead<std::vector<int>>(
+                    count, workers, [](int b, std::vector<int>& block) { block.assign(3, b); },
+                    [&](const std::vector<int>& block) {
+                        if (slow_use) std::this_thread::sleep_for(std::chrono::microseconds(200));
+                        for (int v : block) seen.push_back(v);
+                    });
+                ASSERT_EQ(seen.size(), std::size_t(count) * 3) << workers;
+                for (std::size_t k = 0; k < seen.size(); ++k) EXPECT_EQ(seen[k], int(k / 3));
+            }
 }
 
 }   // namespace
