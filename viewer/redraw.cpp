@@ -48,7 +48,8 @@ void Find_centres(const Run& r, int first, int last, Centres& c) {
 
 // Every disc has the same colour and radius, so a disc drawn again changes no
 // pixel: a centre inside the graph box is drawn once, however many points fall
-// on it (a million points fall on a few tens of thousands of centres). Centres
+// on it (a million points fall on a few tens of thousands of centres), and the
+// discs of a block are drawn together, their overlaps filled once. Centres
 // outside the box are drawn as they come. Finding the centres is most of the
 // work, so workers find them ahead of the drawing.
 void Draw_points(const Run& r) {
@@ -57,7 +58,12 @@ void Draw_points(const Run& r) {
     // One bit per pixel of the box: small enough to be cleared for every pass.
     std::vector<std::uint64_t> drawn(w > 0 && h > 0 ? (std::size_t(w) * std::size_t(h) + 63) / 64
                                                     : 0);
+    std::vector<int> cols, rows;   // of the discs to draw from a block
+    cols.reserve(Block_points);
+    rows.reserve(Block_points);
     auto draw = [&](const Centres& c) {
+        cols.clear();
+        rows.clear();
         for (std::size_t k = 0; k < c.col.size(); ++k) {
             const int dx = c.col[k] - sc.Xmin, dy = c.row[k] - sc.Ymin;
             if (dx >= 0 && dx < w && dy >= 0 && dy < h) {
@@ -66,8 +72,10 @@ void Draw_points(const Run& r) {
                 if (drawn[at / 64] & bit) continue;
                 drawn[at / 64] |= bit;
             }
-            GrFilledCircle(c.col[k], c.row[k], r.s.Sizsym, r.s.Clrsym);
+            cols.push_back(c.col[k]);
+            rows.push_back(c.row[k]);
         }
+        GrFilledCircles(cols.data(), rows.data(), int(cols.size()), r.s.Sizsym, r.s.Clrsym);
     };
     const int n = r.t.N;
     Blocks_ahead<Centres>((n + Block_points - 1) / Block_points, Ahead_workers(),

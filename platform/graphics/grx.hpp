@@ -144,6 +144,8 @@ void GrBox(int x1, int y1, int x2, int y2, GrColor c);
 void GrHLine(int x1, int x2, int y, GrColor c);
 void GrFramedBox(int x1, int y1, int x2, int y2, int wdt, const GrFBoxColors* c);
 void GrFilledCircle(int xc, int yc, int r, GrColor c);
+// Discs of one radius and colour at n centres; overlaps are filled once.
+void GrFilledCircles(const int* xc, const int* yc, int n, int r, GrColor c);
 void GrCustomLine(int x1, int y1, int x2, int y2, const GrLineOption* o);
 
 // Text.

@@ -3,10 +3,13 @@
 // its rows and spans to the clip box once and then fills plain spans.
 //
 // Entry points: GrClearScreen, GrClearClipBox, GrBox, GrHLine, GrFramedBox,
-// GrFilledCircle, GrCustomLine.
+// GrFilledCircle, GrFilledCircles, GrCustomLine.
 #include "platform/graphics/state.hpp"
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -90,6 +93,78 @@ void GrFilledCircle(int xc, int yc, int r, GrColor c) {
     for (long long y = first; y <= last; ++y) {
         long long half = isqrt(rr - (y - yc) * (y - yc));
         span(s, xc - half, xc + half, y, v);
+    }
+}
+
+namespace {
+
+// Sets bits a .. b of a row of 64-bit words.
+void set_bits(std::uint64_t* row, long long a, long long b) {
+    for (long long word = a / 64; word <= b / 64; ++word) {
+        const long long lo = std::max(a, word * 64) - word * 64,
+                        hi = std::min(b, word * 64 + 63) - word * 64;
+        row[word] |= (~std::uint64_t(0) >> (63 - (hi - lo))) << lo;
+    }
+}
+
+// The first bit at or after `from` that is set (or clear), or w when none.
+long long next_bit(const std::uint64_t* row, long long from, long long w, bool set) {
+    while (from < w) {
+        std::uint64_t word = set ? row[from / 64] : ~row[from / 64];
+        word &= ~std::uint64_t(0) << (from % 64);
+        if (word) return std::min(w, from / 64 * 64 + __builtin_ctzll(word));
+        from = (from / 64 + 1) * 64;
+    }
+    return w;
+}
+
+}   // namespace
+
+// The pixels GrFilledCircle would draw for every centre, filled run by run
+// along each row: where discs overlap, their pixels are filled once.
+void GrFilledCircles(const int* xc, const int* yc, int n, int r, GrColor c) {
+    GrContext& s = screen();
+    if (r < 0 || n <= 0) return;
+    // The discs' bounding box within the clip box, one bit per pixel.
+    long long x1 = s.cx2 + 1LL, y1 = s.cy2 + 1LL, x2 = s.cx1 - 1LL, y2 = s.cy1 - 1LL;
+    for (int k = 0; k < n; ++k) {
+        x1 = std::min<long long>(x1, xc[k] - (long long)r);
+        x2 = std::max<long long>(x2, xc[k] + (long long)r);
+        y1 = std::min<long long>(y1, yc[k] - (long long)r);
+        y2 = std::max<long long>(y2, yc[k] + (long long)r);
+    }
+    x1 = std::max<long long>(x1, s.cx1);
+    x2 = std::min<long long>(x2, s.cx2);
+    y1 = std::max<long long>(y1, s.cy1);
+    y2 = std::min<long long>(y2, s.cy2);
+    if (x1 > x2 || y1 > y2) return;
+    const long long w = x2 - x1 + 1, words = (w + 63) / 64;
+    std::vector<std::uint64_t> ink(std::size_t(words * (y2 - y1 + 1)));
+    // Half widths of the rows by their distance from the centre, the nearer
+    // ones kept (a radius may be far larger than the screen).
+    const long long rr = (long long)r * r + r;
+    std::vector<long long> half(std::size_t(std::min(r, 1023)) + 1);
+    for (std::size_t dy = 0; dy < half.size(); ++dy) half[dy] = isqrt(rr - (long long)(dy * dy));
+    for (int k = 0; k < n; ++k) {
+        const long long first = std::max<long long>((long long)yc[k] - r, y1);
+        const long long last = std::min<long long>((long long)yc[k] + r, y2);
+        for (long long y = first; y <= last; ++y) {
+            const long long dy = std::llabs(y - yc[k]);
+            const long long h =
+                dy < (long long)half.size() ? half[std::size_t(dy)] : isqrt(rr - dy * dy);
+            const long long a = std::max(xc[k] - h, x1), b = std::min(xc[k] + h, x2);
+            if (a <= b) set_bits(&ink[std::size_t((y - y1) * words)], a - x1, b - x1);
+        }
+    }
+    const GrColor v = gfx_value(c);
+    for (long long y = y1; y <= y2; ++y) {
+        const std::uint64_t* row = &ink[std::size_t((y - y1) * words)];
+        long long a = next_bit(row, 0, w, true);
+        while (a < w) {
+            const long long b = next_bit(row, a, w, false);
+            gfx_fill(s, {x1 + a, y, x1 + b - 1, y}, v);
+            a = next_bit(row, b, w, true);
+        }
     }
 }
 

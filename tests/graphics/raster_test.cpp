@@ -117,6 +117,32 @@ TEST(Raster, FilledCircleRadiusAndSymmetry) {
                   "negative radius");
 }
 
+// Many discs at once draw exactly what one call per disc draws: centres that
+// overlap, repeat, touch the edges and lie outside the screen, under every
+// clip box and with several radii.
+TEST(Raster, FilledCirclesDrawWhatEachDiscDraws) {
+    std::vector<int> xs, ys;
+    unsigned seed = 7;
+    for (int k = 0; k < 60; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        xs.push_back(int((seed >> 8) % (W + 30)) - 15);
+        ys.push_back(int((seed >> 20) % (H + 30)) - 15);
+    }
+    xs.insert(xs.end(), {3, 3, 0, W - 1, -1000000, 2000000000, 20});
+    ys.insert(ys.end(), {4, 4, H - 1, 0, 5, -2000000000, -1200});
+    for (int r : {-1, 0, 1, 2, 3, 6, 40, 1500})
+        for (const Clip& c : clips) {
+            GrContext& s = memory_screen(W, H);
+            GrSetClipBox(c.x1, c.y1, c.x2, c.y2);
+            for (std::size_t k = 0; k < xs.size(); ++k) GrFilledCircle(xs[k], ys[k], r, 5);
+            const std::vector<GrColor> each = s.px;
+            memory_screen(W, H);
+            GrSetClipBox(c.x1, c.y1, c.x2, c.y2);
+            GrFilledCircles(xs.data(), ys.data(), int(xs.size()), r, 5);
+            EXPECT_EQ(s.px, each) << "radius " << r << " clip " << c.x1 << "," << c.y1;
+        }
+}
+
 // The one-pixel line by its definition: pixel i along the major axis sits at
 // the minor offset i * minor / major rounded half up, on when the dash
 // pattern at i is on.
