@@ -5,7 +5,7 @@
 #   whole run to "q" at 1e6 points (read, sort, fit, output file, draw) beside
 #     gnuplot's "smooth acsplines" on the same file (file to sampled curve),
 #     best of REPS each; the comparison is skipped when gnuplot is absent;
-#   in process (bench_redraw, median of 3): the pass after the smoothing key
+#   in process (bench_redraw, median of 5): the pass after the smoothing key
 #     "2" at 1e5, and pan and zoom passes at 1e5 and 1e6;
 #   peak resident memory of the whole run at 1e6.
 # Usage: bench/targets.sh [build directory]   (default: build)
@@ -57,9 +57,10 @@ print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$bin")
 printf '%-44s %8.1f MiB  target <= 240 MiB: %s\n' "peak memory, whole run at 1e6" \
     "$(echo "$peak_kb / 1024" | bc -l)" "$(verdict "$peak_kb" $((240 * 1024)))"
 
-# Milliseconds (wall) of a benchmark's median of 3.
+# Milliseconds (wall) of a benchmark's median of 5 (a shared machine's disk and
+# cores make single runs vary by a quarter).
 in_process() {
-    "$bench" --benchmark_filter="$1" --benchmark_repetitions=3 --benchmark_format=csv 2> /dev/null |
+    "$bench" --benchmark_filter="$1" --benchmark_repetitions=5 --benchmark_format=csv 2> /dev/null |
         awk -F, '/_median"/ { print $3 }'
 }
 smooth=$(in_process '^BM_smoothing_key_2/100000/')
