@@ -38,6 +38,8 @@ void Blocks_ahead(int count, int workers, Make make, Use use) {
         }
         return;
     }
+    // Room for a batch beside a round of blocks in the making and a few made:
+    // the caller still has blocks to use while the woken workers start.
     const int slots = 2 * workers + 4, batch = workers;
     std::vector<Block> block(slots);
     std::vector<int> made(slots, -1);   // per slot: the number of the block made into it
