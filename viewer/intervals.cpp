@@ -22,7 +22,9 @@
 
 namespace {
 
-constexpr int Block_intervals = 256;
+// Intervals per block: the blocks in flight, two per worker and four more,
+// then hold well under a megabyte of text.
+constexpr int Block_intervals = 128;
 // The cache stays small beside the tables; a fit with more markers than this
 // (very noisy data hardly smoothed) has them found again in each pass.
 constexpr std::size_t Marker_cache_limit = 1 << 16;
