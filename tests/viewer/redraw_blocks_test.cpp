@@ -2,7 +2,7 @@
 // passes keep from the last refit: on data large enough for many blocks, the
 // coefficient table equals rows made one by one in interval order, and a pass
 // that draws from the kept markers and deviation draws what a pass that finds
-// them again draws.
+// them again draws (and sums the same deviations).
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -75,7 +75,9 @@ TEST(RedrawBlocks, CoefficientTableInIntervalOrder) {
 TEST(RedrawBlocks, KeptMarkersAndDeviationDrawTheSame) {
     Memory_run m = Wavy_run(5000);
     ::Run& r = m.r;
-    Full_pass(r);
+    ASSERT_TRUE(r.v.Tf);
+    Full_pass(r);   // sums the deviations beside the rows
+    const long double from_rows = r.fc.deviation_sum;
     r.v.Tf = false;
     for (int key : {int('x'), int('x'), int(Key_left)}) {
         r.Ci = key;
@@ -90,6 +92,7 @@ TEST(RedrawBlocks, KeptMarkersAndDeviationDrawTheSame) {
         GrClearClipBox(r.s.Clrbg);
         Full_pass(r);   // finding everything again
         EXPECT_EQ(m.Screen_copy(), kept) << key;
+        EXPECT_EQ(r.fc.deviation_sum, from_rows) << key;
     }
 }
 
