@@ -8,9 +8,12 @@
 // whole file is never held in memory. The row texts are built by themselves
 // (Curve_row_text, Coef_row_text, Point_line_text) so that they can be made
 // ahead of the writer, on other threads; Out_text then writes one finished
-// line with one system call.
+// line with one system call (and every megabyte hands what is written on to
+// the disk).
 #include "datafiles/outputfile.hpp"
 
+#include <fcntl.h>
+#include <cerrno>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -36,7 +39,24 @@ int Put_reals(char* out, int P, std::initializer_list<long double> values) {
 
 }   // namespace
 
-void Out_text(Outfile& out, std::string_view text) { File_put(out.f, text, out.name); }
+// A pass at many points writes megabytes. They are handed to the disk a
+// megabyte at a time as they are written, not all at the close: ext4 writes
+// out a file that was emptied when it is closed, and the next pass, which
+// empties it again, would wait at its start for all of that. Only a hint,
+// except that a disk error it reports ends the run like a failing write.
+constexpr long long Write_behind = 1 << 20;
+
+void Out_text(Outfile& out, std::string_view text) {
+    File_put(out.f, text, out.name);
+    out.written += static_cast<long long>(text.size());
+    if (out.written - out.handed < Write_behind) return;
+    const long long upto = out.written / 4096 * 4096;   // whole pages
+    if (::sync_file_range(fileno(out.f), out.handed, upto - out.handed, SYNC_FILE_RANGE_WRITE) !=
+            0 &&
+        (errno == EIO || errno == ENOSPC))
+        Io_failure("write", out.name);
+    out.handed = upto;
+}
 
 int Curve_row_text(char* out, int P, long double z, const Splinevalues& v) {
     int len = Put_reals(out, P, {z, v.y, v.d1, v.d2, v.d3, v.integral});
@@ -68,6 +88,7 @@ void Out_begin(Outfile& out, int P, const std::string (&Prms)[7], bool Crv) {
     if (out.f) std::fclose(out.f);
     out.f = std::fopen(out.name.c_str(), "w");
     if (!out.f) Io_failure("create", out.name);
+    out.written = out.handed = 0;
     Out_text(out, std::string(Version_text) + " calculated the followings:\n");
     Out_text(out, "Task: " + Prms[1] + " x" + Prms[2] + " y" + Prms[3] + " r" + Prms[4] + " e" +
                       Prms[5] + " " + Prms[6] + ".\n");

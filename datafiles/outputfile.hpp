@@ -9,6 +9,8 @@
 struct Outfile {
     std::FILE* f = nullptr;
     std::string name;
+    long long written = 0;   // bytes written since the file was created
+    long long handed = 0;    // of them, bytes handed to the disk already
 };
 
 // The heads of the curve table's columns, which the calc file's rows share.
