@@ -142,6 +142,39 @@ TEST(Outputfile, CreatedAnew) {
     std::remove(out.name.c_str());
 }
 
+// Megabytes of rows are handed on to the disk as they are written, from the
+// start in every pass; the file holds the same bytes. A device that takes no
+// such hint (/dev/null) is written all the same.
+TEST(Outputfile, ManyRowsHandedOnAsTheyGo) {
+    std::string prms[7];
+    Set_prms(prms, "d", "");
+    for (const std::string& name : {Temp_name("many"), std::string("/dev/null")}) {
+        for (int pass = 0; pass < 2; ++pass) {
+            Outfile out;
+            out.name = name;
+            Out_begin(out, 20, prms, true);
+            const long long header = out.written;
+            std::string rows;
+            for (int i = 0; i < 30000; ++i) {
+                Splinevalues v{i * 0.5L, 1, 2, 3, 4};
+                char line[Row_room];
+                rows.append(line, std::size_t(Curve_row_text(line, 20, i, v)));
+                Out_curve_row(out, 20, i, v);
+            }
+            EXPECT_EQ(out.written, header + static_cast<long long>(rows.size()));
+            EXPECT_GT(out.handed, 2 << 20);
+            EXPECT_EQ(out.handed % 4096, 0);
+            EXPECT_LE(out.handed, out.written);
+            Out_last_row_and_close(out, 20, 0, Splinevalues{});
+            if (name != "/dev/null") {
+                const std::string text = Read_file(name);
+                EXPECT_EQ(text.substr(std::size_t(header), rows.size()), rows);
+            }
+        }
+    }
+    std::remove(Temp_name("many").c_str());
+}
+
 TEST(OutputfileDeath, CreateAndWriteFailuresAreTheInputOutputReport) {
     std::string prms[7];
     Set_prms(prms, "d", "");
