@@ -66,6 +66,10 @@ long double Value_at_knot(const Tables& t, int k, Splinevalues& Result) {
     return Value_in_piece(t, k, t.X[k], Result);
 }
 
+long double Deviation_at_knot(const Tables& t, int k, Splinevalues& Result) {
+    return std::fabs(t.Y[k] - Value_at_knot(t, k, Result));
+}
+
 void Parabola(long double Qa, long double Qb, long double Qc, int& Count, long double& X1,
               long double& X2) {
     if (Qa == 0) {

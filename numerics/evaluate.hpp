@@ -7,6 +7,8 @@
 long double Value(const Tables& t, long double At, Splinevalues& Result);
 // Value at the knot X[k], k = 1 .. N, without searching for its piece.
 long double Value_at_knot(const Tables& t, int k, Splinevalues& Result);
+// |Y[k] - y(X[k])|, the point's deviation from the curve; Result as Value_at_knot fills it.
+long double Deviation_at_knot(const Tables& t, int k, Splinevalues& Result);
 
 // Real roots of Qa x^2 + Qb x + Qc; X1 and X2 are written only where a root is.
 void Parabola(long double Qa, long double Qb, long double Qc, int& Count, long double& X1,

@@ -12,8 +12,6 @@
 // the order of the knots, on the main thread). Entry point: Draw_intervals.
 #include "viewer/intervals.hpp"
 
-#include <cmath>
-
 #include "datafiles/outputfile.hpp"
 #include "numerics/evaluate.hpp"
 #include "numerics/extrema.hpp"
@@ -75,10 +73,9 @@ void Make_block(const Run& r, bool tf, int first, int last, Interval_block& b) {
     for (int i = first; i <= last; ++i) {
         Analyse_interval(t, i, a);
         if (tf) {
-            const long double y = Value_at_knot(t, i, v);
+            b.deviations.push_back(Deviation_at_knot(t, i, v));
             b.used += Coef_row_text(Room(b), P, t.X[i], t.X[i + 1], a, v, t.D[i]);
             b.items.push_back({b.used, -1});
-            b.deviations.push_back(std::fabs(t.Y[i] - y));
         }
         if (!r.s.Dra) continue;
         for (int k = 0; k < a.count; ++k) {
@@ -148,7 +145,7 @@ void Draw_intervals(Run& r, bool tf) {
     if (tf) {
         const Tables& t = r.t;
         Splinevalues v;
-        fc.deviation_sum = deviations + std::fabs(t.Y[t.N] - Value_at_knot(t, t.N, v));
+        fc.deviation_sum = deviations + Deviation_at_knot(t, t.N, v);
         fc.deviation_of = fc.refits;
     }
     if (!keep) std::vector<Drawn_marker>().swap(fc.markers);

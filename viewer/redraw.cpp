@@ -169,7 +169,7 @@ long double Deviation_sum(Run& r) {
     Fit_cache& fc = r.fc;
     if (fc.deviation_of != fc.refits) {
         long double sum = 0;
-        for (int i = 1; i <= t.N; ++i) sum += std::fabs(t.Y[i] - Value_at_knot(t, i, r.Dv));
+        for (int i = 1; i <= t.N; ++i) sum += Deviation_at_knot(t, i, r.Dv);
         fc.deviation_sum = sum;
         fc.deviation_of = fc.refits;
     }

@@ -82,20 +82,6 @@ void GrFramedBox(int x1, int y1, int x2, int y2, int wdt, const GrFBoxColors* c)
     }
 }
 
-// A disc of the pixels closer than r + 1/2 to the centre: dx^2 + dy^2 <= r^2 + r.
-void GrFilledCircle(int xc, int yc, int r, GrColor c) {
-    GrContext& s = screen();
-    if (r < 0) return;
-    GrColor v = gfx_value(c);
-    long long rr = (long long)r * r + r;
-    long long first = std::max<long long>((long long)yc - r, s.cy1);
-    long long last = std::min<long long>((long long)yc + r, s.cy2);
-    for (long long y = first; y <= last; ++y) {
-        long long half = isqrt(rr - (y - yc) * (y - yc));
-        span(s, xc - half, xc + half, y, v);
-    }
-}
-
 namespace {
 
 // Sets bits a .. b of a row of 64-bit words.
@@ -120,8 +106,9 @@ long long next_bit(const std::uint64_t* row, long long from, long long w, bool s
 
 }   // namespace
 
-// The pixels GrFilledCircle would draw for every centre, filled run by run
-// along each row: where discs overlap, their pixels are filled once.
+// A disc is the pixels closer than r + 1/2 to its centre: dx^2 + dy^2 <= r^2 + r.
+// Discs of one radius at many centres are filled run by run along each row:
+// where discs overlap, their pixels are filled once.
 void GrFilledCircles(const int* xc, const int* yc, int n, int r, GrColor c) {
     GrContext& s = screen();
     if (r < 0 || n <= 0) return;
@@ -167,6 +154,9 @@ void GrFilledCircles(const int* xc, const int* yc, int n, int r, GrColor c) {
         }
     }
 }
+
+// One disc.
+void GrFilledCircle(int xc, int yc, int r, GrColor c) { GrFilledCircles(&xc, &yc, 1, r, c); }
 
 // Lines -------------------------------------------------------------------
 
