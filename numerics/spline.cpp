@@ -21,8 +21,10 @@
 // - The coefficients carry a fifth column, the integral from X[1], which the
 //   read-outs and the output file show.
 // - The bands and the work vectors are columns of the tables A and R, each
-//   stored column by column, and the slope and correction sweeps share one
-//   pass over R; a fit allocates nothing.
+//   stored column by column; a fit allocates nothing.
+// - Storing an extended real costs the processor several times what a product
+//   or a load does, so the sweeps store only what a later sweep reads: r2 and
+//   w are found again where they are needed, and v once the fit ends.
 // The order of every operation is fixed, so that the tables (and with them
 // the output files) come out the same to the last bit however the sweeps are
 // arranged; the loops over inner knots and intervals run to Nm.
@@ -36,13 +38,13 @@ namespace {
 // The seven work columns of R by name.
 struct Work {
     Workmatrix& R;
-    long double& r(int i) { return R(i, 0); }    // set-up, reciprocal pivots, then w
-    long double& r1(int i) { return R(i, 1); }   // first sub-band factor
-    long double& r2(int i) { return R(i, 2); }   // second sub-band factor
+    long double& r(int i) { return R(i, 0); }    // set-up, then reciprocal pivots
+    long double& r1(int i) { return R(i, 1); }   // set-up, then first sub-band factor
+    long double& r2(int i) { return R(i, 2); }   // set-up (see R2)
     long double& t(int i) { return R(i, 3); }    // diagonal of the interval part
     long double& t1(int i) { return R(i, 4); }   // off-diagonal of the interval part
     long double& u(int i) { return R(i, 5); }    // solution of the banded system
-    long double& v(int i) { return R(i, 6); }    // D^2 times the slope jump of u
+    long double& v(int i) { return R(i, 6); }    // slope jumps tau of v; v once the fit ends
 };
 
 // Columns of A: during the fit rows 2 .. Nm hold the right-hand side and the bands.
@@ -50,14 +52,15 @@ enum { Rhs = 0, Band0 = 1, Band1 = 2, Band2 = 3 };
 
 long double Delta(const Datamatrix& X, int i) { return X[i + 1] - X[i]; }
 
-// The sweeps are bound by the latency of their recurrences (a division on the
-// forward one), which leaves the loads of the coming rows too little time to
-// arrive from memory: ask for them this many rows ahead, in every column.
-constexpr int Ahead = 16;
+// A sweep runs along up to nine columns at once, more streams than the
+// processor follows by itself: at every fourth row (four entries make a cache
+// line) it asks for the entries this many rows ahead. Written out, not looped:
+// the compiler drops a loop that only prefetches.
+constexpr int Ahead = 32;
 
-template <int C>
-void Prefetch_row(const Bandmatrix<C>& m, int i) {
-    for (int j = 0; j < C; j++) __builtin_prefetch(&m(i, j));
+template <class... Entry>
+[[gnu::always_inline]] inline void Prefetch(int i, const Entry&... entry) {
+    if (i % 4 == 0) (__builtin_prefetch(&entry), ...);
 }
 
 void Clear_ends(int N, Coefmatrix& A, Workmatrix& R) {
@@ -87,70 +90,94 @@ void Set_up(const Datamatrix& X, const Datamatrix& Y, const Datamatrix& D, Coefm
     }
 }
 
+// The second sub-band factor at knot j, 2 <= j <= Nm - 2: p B2(j) times the
+// pivot, as the forward sweep finds it. (At knots 0 and 1 it is 0; at Nm - 1
+// the back substitution multiplies the table's entry by u(N) = 0.)
+long double R2(const Coefmatrix& A, Work w, long double p, int j) {
+    return p * A(j, Band2) * w.r(j);
+}
+
 // Factorisation of M(p) and the forward sweep of the right-hand side into u.
 void Forward_sweep(const Coefmatrix& A, Work w, long double p, int Nm) {
-    long double f = 0, g = 0, h = 0;
+    long double f = 0, g = 0, h = 0, r_prev = w.r(1);
     for (int i = 2; i <= Nm; i++) {
-        Prefetch_row(A, std::min(i + Ahead, Nm));
-        Prefetch_row(w.R, std::min(i + Ahead, Nm));
-        w.r1(i - 1) = f * w.r(i - 1);
-        w.r2(i - 2) = g * w.r(i - 2);
-        w.r(i) = 1.0L / (p * A(i, Band0) + w.t(i) - f * w.r1(i - 1) - g * w.r2(i - 2));
-        w.u(i) = A(i, Rhs) - w.r1(i - 1) * w.u(i - 1) - w.r2(i - 2) * w.u(i - 2);
-        f = p * A(i, Band1) + w.t1(i) - h * w.r1(i - 1);
+        const int k = std::min(i + Ahead, Nm);
+        Prefetch(i, A(k, Rhs), A(k, Band0), A(k, Band1), A(k, Band2), w.t(k), w.t1(k), w.r1(k),
+                 w.r(k), w.u(k));
+        const long double r1 = f * r_prev, r2 = g * w.r(i - 2);
+        w.r1(i - 1) = r1;
+        const long double r = 1.0L / (p * A(i, Band0) + w.t(i) - f * r1 - g * r2);
+        w.r(i) = r;
+        w.u(i) = A(i, Rhs) - r1 * w.u(i - 1) - r2 * w.u(i - 2);
+        f = p * A(i, Band1) + w.t1(i) - h * r1;
         g = h;
         h = p * A(i, Band2);
+        r_prev = r;
     }
 }
 
-void Back_substitution(Work w, int Nm) {
-    if (Nm >= 2) w.u(Nm) = w.r(Nm) * w.u(Nm) - w.r1(Nm) * w.u(Nm + 1);
-    for (int i = Nm - 1; i >= 2; i--) {
-        Prefetch_row(w.R, std::max(i - Ahead, 0));
-        w.u(i) = w.r(i) * w.u(i) - w.r1(i) * w.u(i + 1) - w.r2(i) * w.u(i + 2);
+void Back_substitution(const Coefmatrix& A, Work w, long double p, int Nm) {
+    if (Nm < 2) return;
+    long double u2 = w.u(Nm + 1), u1 = w.r(Nm) * w.u(Nm) - w.r1(Nm) * u2;
+    w.u(Nm) = u1;
+    if (Nm < 3) return;
+    long double u = w.r(Nm - 1) * w.u(Nm - 1) - w.r1(Nm - 1) * u1 - w.r2(Nm - 1) * u2;
+    w.u(Nm - 1) = u;
+    for (int i = Nm - 2; i >= 2; i--) {
+        const int k = std::max(i - Ahead, 2);
+        Prefetch(i, w.r(k), w.u(k), w.r1(k), A(k, Band2));
+        u2 = u1;
+        u1 = u;
+        u = w.r(i) * w.u(i) - w.r1(i) * u1 - R2(A, w, p, i) * u2;
+        w.u(i) = u;
     }
 }
 
-// One step of the correction sweep at knot j: w_j into r[j], after q has taken
-// w_j^2 times the reciprocal pivot still held there. Forced inline: a call
-// would send q through memory on every knot.
-[[gnu::always_inline]] inline void Correct(Work w, int j, long double tau, long double tau_prev,
-                                           long double& q) {
-    long double wj = tau - tau_prev - w.r1(j - 1) * w.r(j - 1) - w.r2(j - 2) * w.r(j - 2);
-    q = q + wj * wj * w.r(j);
-    w.r(j) = wj;
-}
-
-struct Sweep_sums {
-    long double e;   // sum of v times the slope jumps of u
-    long double q;   // sum of w^2 times the reciprocal pivots
-};
-
-// The slope sweep (v from the slope jumps of u) and the correction sweep in
-// one pass over the knots; the correction at knot j needs v[j+1], so it runs
-// one knot behind. q and w are needed only when the convergence tests fail,
-// but computing them anyway changes no result: nothing reads r before the
-// next forward sweep rewrites it. The fit spends much of its time waiting for
-// memory, and this saves one pass over R per iteration.
-Sweep_sums Slope_and_correction(int N, const Datamatrix& X, const Datamatrix& D, Work w, int Nm) {
-    long double e = 0, q = 0, sigma_prev = 0, sigma = 0, tau_prev = 0;
+// The slope sweep: e, the sum of v times the slope jumps of u, where v is D^2
+// times those jumps; the slope jumps tau of v go into the v column.
+long double Slope_sweep(int N, const Datamatrix& X, const Datamatrix& D, Work w, int Nm) {
+    long double e = 0, sigma_prev = 0, sigma = 0, v_prev = 0;
     for (int i = 1; i <= Nm; i++) {
-        Prefetch_row(w.R, std::min(i + Ahead, Nm));
+        const int k = std::min(i + Ahead, Nm);
+        Prefetch(i, w.u(k + 1), X[k + 1], D[k], w.v(k));
+        sigma = (w.u(i + 1) - w.u(i)) / Delta(X, i);
+        const long double v = (sigma - sigma_prev) * D[i] * D[i];
+        e = e + v * (sigma - sigma_prev);
+        sigma_prev = sigma;
+        if (i >= 2) w.v(i) = (v - v_prev) / Delta(X, i - 1);
+        v_prev = v;
+    }
+    const long double v_N = -sigma * D[N] * D[N];
+    e = e - sigma * v_N;
+    w.v(N) = (v_N - v_prev) / Delta(X, Nm);
+    return e;
+}
+
+// The correction sweep: q, the sum of w^2 times the reciprocal pivots, where
+// w_j = tau_{j+1} - tau_j - r1(j-1) w_{j-1} - r2(j-2) w_{j-2}.
+long double Correction_sweep(const Coefmatrix& A, Work w, long double p, int Nm) {
+    long double q = 0, w_prev = 0, w_prev2 = 0;   // no w at knots 0 and 1
+    for (int j = 2; j <= Nm; j++) {
+        const int k = std::min(j + Ahead, Nm);
+        Prefetch(j, w.v(k + 1), w.r1(k), w.r(k), A(k, Band2));
+        const long double r2 = j >= 4 ? R2(A, w, p, j - 2) : w.r2(j - 2);
+        const long double wj = w.v(j + 1) - w.v(j) - w.r1(j - 1) * w_prev - r2 * w_prev2;
+        q = q + wj * wj * w.r(j);
+        w_prev2 = w_prev;
+        w_prev = wj;
+    }
+    return q;
+}
+
+// v as the last slope sweep found it, for the cubics.
+void Slopes(int N, const Datamatrix& X, const Datamatrix& D, Work w, int Nm) {
+    long double sigma_prev = 0, sigma = 0;
+    for (int i = 1; i <= Nm; i++) {
         sigma = (w.u(i + 1) - w.u(i)) / Delta(X, i);
         w.v(i) = (sigma - sigma_prev) * D[i] * D[i];
-        e = e + w.v(i) * (sigma - sigma_prev);
         sigma_prev = sigma;
-        if (i >= 2) {
-            long double tau = (w.v(i) - w.v(i - 1)) / Delta(X, i - 1);
-            if (i >= 3) Correct(w, i - 1, tau, tau_prev, q);
-            tau_prev = tau;
-        }
     }
     w.v(N) = -sigma * D[N] * D[N];
-    e = e - sigma * w.v(N);
-    long double tau = (w.v(N) - w.v(Nm)) / Delta(X, Nm);
-    if (Nm >= 2) Correct(w, Nm, tau, tau_prev, q);
-    return {e, q};
 }
 
 // Run on every exit, whatever the code: per-knot cubics from p, u and v, then
@@ -205,8 +232,9 @@ void Smooth_spline(int N, int MaxIter, int& Code, const Datamatrix& X, const Dat
     }
     for (int k = 1;; k++) {
         Forward_sweep(A, w, p, Nm);
-        Back_substitution(w, Nm);
-        const auto [e, q] = Slope_and_correction(N, X, D, w, Nm);
+        Back_substitution(A, w, p, Nm);
+        const long double e = Slope_sweep(N, X, D, w, Nm);
+        const long double q = Correction_sweep(A, w, p, Nm);
         long double F = e * p * p;
         if (std::fabs(p * (X[N] - X[1])) > 1000000.0L && Nr > F) {
             Code = Fit_early;
@@ -228,5 +256,6 @@ void Smooth_spline(int N, int MaxIter, int& Code, const Datamatrix& X, const Dat
             break;
         }
     }
+    Slopes(N, X, D, w, Nm);
     Ssphelp(N, X, Y, p, A, w, Nm);
 }
