@@ -6,7 +6,10 @@
 // takes over when it is done. Entry point: Blocks_ahead.
 #pragma once
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -24,10 +27,13 @@ inline int Ahead_workers() {
 // at once. Workers take the next block number as soon as its slot is free.
 //
 // Workers usually make blocks faster than the caller uses them, and then wait
-// for a free slot. Waking a sleeping thread costs the waker a system call, so
-// the caller wakes one worker only once a batch of slots is free, and each
-// worker that takes a block passes the wake-up on while free slots remain:
-// the caller pays one wake-up per batch instead of one per block.
+// for a free slot. Waking a sleeping thread costs the waker a system call of
+// tens of microseconds on a virtual machine, about what writing a block's rows
+// takes; so the caller wakes no one: it only says how many blocks it has
+// taken, and a waiting worker looks again every Look_again. The caller takes
+// a made block without the lock and sleeps only for a block not yet made.
+constexpr std::chrono::microseconds Look_again{500};
+
 template <class Block, class Make, class Use>
 void Blocks_ahead(int count, int workers, Make make, Use use) {
     if (workers <= 0 || count <= 1) {
@@ -38,53 +44,46 @@ void Blocks_ahead(int count, int workers, Make make, Use use) {
         }
         return;
     }
-    // Room for a batch beside a round of blocks in the making and a few made:
-    // the caller still has blocks to use while the woken workers start.
-    const int slots = 2 * workers + 4, batch = workers;
+    // Room for a round of blocks in the making and as many made.
+    const int slots = 2 * workers + 4;
     std::vector<Block> block(slots);
-    std::vector<int> made(slots, -1);   // per slot: the number of the block made into it
-    int next = 0;                       // the next block for a worker to take
-    int used = 0;                       // blocks the caller has taken
-    int sleeping = 0;                   // workers waiting for a free slot
-    int awaited = -1;                   // the block the caller waits for, if any
+    // Per slot: the number of the block made into it. Written under the lock,
+    // read by the caller without it.
+    std::unique_ptr<std::atomic<int>[]> made(new std::atomic<int>[slots]);
+    for (int s = 0; s < slots; ++s) made[s].store(-1, std::memory_order_relaxed);
+    std::atomic<int> used = 0;   // blocks the caller has taken
+    int next = 0;                // the next block for a worker to take
+    int awaited = -1;            // the block the caller waits for, if any
     std::mutex m;
     std::condition_variable slot_free, block_made;
 
     auto worker = [&] {
         std::unique_lock<std::mutex> lock(m);
         for (;;) {
-            while (next < count && next >= used + slots) {
-                ++sleeping;
-                slot_free.wait(lock);
-                --sleeping;
-            }
+            while (next < count && next >= used.load(std::memory_order_acquire) + slots)
+                slot_free.wait_for(lock, Look_again);
             if (next >= count) return;
             const int b = next++;
-            if (sleeping > 0 && next < count && next < used + slots) slot_free.notify_one();
             lock.unlock();
             make(b, block[b % slots]);
             lock.lock();
-            made[b % slots] = b;
+            made[b % slots].store(b, std::memory_order_release);
             if (awaited == b) block_made.notify_one();
         }
     };
     std::vector<std::thread> threads;
     for (int w = 0; w < workers; ++w) threads.emplace_back(worker);
     for (int b = 0; b < count; ++b) {
-        {
+        if (made[b % slots].load(std::memory_order_acquire) != b) {
             std::unique_lock<std::mutex> lock(m);
             awaited = b;
-            block_made.wait(lock, [&] { return made[b % slots] == b; });
+            block_made.wait(lock, [&] {
+                return made[b % slots].load(std::memory_order_relaxed) == b;
+            });
             awaited = -1;
         }
         use(block[b % slots]);
-        bool wake;
-        {
-            std::lock_guard<std::mutex> lock(m);
-            used = b + 1;
-            wake = sleeping > 0 && next < count && used + slots - next >= batch;
-        }
-        if (wake) slot_free.notify_one();
+        used.store(b + 1, std::memory_order_release);
     }
     // Every block is taken: the workers still waiting for a slot can end.
     slot_free.notify_all();

@@ -96,17 +96,24 @@ TEST(RedrawBlocks, KeptMarkersAndDeviationDrawTheSame) {
     }
 }
 
-// A slow use keeps the workers waiting for free slots, so that they sleep
-// and are woken in batches, also at the end.
+// A slow use keeps the workers waiting for free slots, also at the end; a
+// slow make keeps the caller waiting for blocks.
 TEST(BlocksAhead, EveryBlockInOrderWithAnyWorkers) {
-    for (bool slow_use : {false, true})
+    enum Pace { Even, Slow_use, Slow_make };
+    for (Pace pace : {Even, Slow_use, Slow_make})
         for (int workers : {0, 1, 3, 8})
             for (int count : {0, 1, 2, 7, 100}) {
                 std::vector<int> seen;
                 Blocks_ahead<std::vector<int>>(
-                    count, workers, [](int b, std::vector<int>& block) { block.assign(3, b); },
+                    count, workers,
+                    [&](int b, std::vector<int>& block) {
+                        if (pace == Slow_make)
+                            std::this_thread::sleep_for(std::chrono::microseconds(200));
+                        block.assign(3, b);
+                    },
                     [&](const std::vector<int>& block) {
-                        if (slow_use) std::this_thread::sleep_for(std::chrono::microseconds(200));
+                        if (pace == Slow_use)
+                            std::this_thread::sleep_for(std::chrono::microseconds(200));
                         for (int v : block) seen.push_back(v);
                     });
                 ASSERT_EQ(seen.size(), std::size_t(count) * 3) << workers;
