@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "fixture.hpp"
@@ -175,6 +176,48 @@ TEST(Smooth_spline, RepeatableAndIndependentOfTableContents) {
     }
     ASSERT_EQ(Fit(zeroed), Fit_converged);
     EXPECT_TRUE(Same_rows(zeroed.A, first.A, t.N));
+}
+
+// The tables to the last bit, as a digest of every entry's ten bytes: the
+// order of the fit's operations is part of what the output files show, and a
+// rearranged sweep that rounds once differently changes them. Small N reach
+// the sweeps' first and last knots; the digests are those of the fit as first
+// written.
+TEST(Smooth_spline, TablesToTheBit) {
+    struct Case {
+        int N, max_iter;
+        long double scale;   // of the errors
+        int code;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {2, 1000, 1.0L, 0, 0x60297da49d9d45bau},   {3, 1000, 1.0L, 0, 0xc05c82a9a6cd7e02u},
+        {4, 1000, 1.0L, 0, 0x2222a80eda616547u},   {5, 1000, 1.0L, 0, 0xce01e123dfc3c84du},
+        {6, 1000, 0.3L, 0, 0x58b2f27bebb8c30au},   {9, 1000, 1.0L, 0, 0x1ad7c6104bdb6410u},
+        {60, 1000, 1.0L, 0, 0x15219cd4bc140b0fu},  {60, 3, 1.0L, 2, 0x2652ed2617b0981au},
+        {60, 0, 1.0L, 2, 0x96ff593cf15c2445u},     {400, 1000, 0.05L, 0, 0x39021ce2582d565du},
+        {400, 1000, 20.0L, 1, 0xaa0a5ece09195c4fu},
+    };
+    for (const Case& c : cases) {
+        Tables t = Make_tables(c.N);
+        for (int i = 1; i <= c.N; i++) {
+            t.X[i] = i + (i * i % 7) / 10.0L;
+            t.Y[i] = (i * 37 % 11) / 5.0L - 1;
+            t.D[i] = c.scale * (0.1L + (i % 3) * 0.05L);
+        }
+        const int code = Fit(t, c.max_iter);
+        std::uint64_t h = 1469598103934665603u;   // FNV-1a
+        auto add = [&h](unsigned char byte) { h = (h ^ byte) * 1099511628211u; };
+        for (int i = 0; i <= c.N; i++)
+            for (int j = 0; j < 5; j++) {
+                unsigned char bytes[10];
+                std::memcpy(bytes, &t.A(i, j), 10);
+                for (unsigned char byte : bytes) add(byte);
+            }
+        add(static_cast<unsigned char>(code));
+        EXPECT_EQ(code, c.code) << c.N;
+        EXPECT_EQ(h, c.digest) << c.N << " " << c.max_iter;
+    }
 }
 
 TEST(Smooth_spline, RefusesCallsOutsideItsContract) {
