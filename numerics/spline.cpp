@@ -160,7 +160,7 @@ long double Correction_sweep(const Coefmatrix& A, Work w, long double p, int Nm)
     for (int j = 2; j <= Nm; j++) {
         const int k = std::min(j + Ahead, Nm);
         Prefetch(j, w.v(k + 1), w.r1(k), w.r(k), A(k, Band2));
-        const long double r2 = j >= 4 ? R2(A, w, p, j - 2) : w.r2(j - 2);
+        const long double r2 = j >= 4 ? R2(A, w, p, j - 2) : 0.0L;
         const long double wj = w.v(j + 1) - w.v(j) - w.r1(j - 1) * w_prev - r2 * w_prev2;
         q = q + wj * wj * w.r(j);
         w_prev2 = w_prev;
