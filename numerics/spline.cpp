@@ -134,7 +134,9 @@ void Back_substitution(const Coefmatrix& A, Work w, long double p, int Nm) {
 }
 
 // The slope sweep: e, the sum of v times the slope jumps of u, where v is D^2
-// times those jumps; the slope jumps tau of v go into the v column.
+// times those jumps. During the fit the slope jumps tau of v go into the v
+// column; once it ends (Keep_v), v itself, for the cubics.
+template <bool Keep_v>
 long double Slope_sweep(int N, const Datamatrix& X, const Datamatrix& D, Work w, int Nm) {
     long double e = 0, sigma_prev = 0, sigma = 0, v_prev = 0;
     for (int i = 1; i <= Nm; i++) {
@@ -144,12 +146,14 @@ long double Slope_sweep(int N, const Datamatrix& X, const Datamatrix& D, Work w,
         const long double v = (sigma - sigma_prev) * D[i] * D[i];
         e = e + v * (sigma - sigma_prev);
         sigma_prev = sigma;
-        if (i >= 2) w.v(i) = (v - v_prev) / Delta(X, i - 1);
+        if constexpr (Keep_v) w.v(i) = v;
+        else if (i >= 2) w.v(i) = (v - v_prev) / Delta(X, i - 1);
         v_prev = v;
     }
     const long double v_N = -sigma * D[N] * D[N];
     e = e - sigma * v_N;
-    w.v(N) = (v_N - v_prev) / Delta(X, Nm);
+    if constexpr (Keep_v) w.v(N) = v_N;
+    else w.v(N) = (v_N - v_prev) / Delta(X, Nm);
     return e;
 }
 
@@ -167,17 +171,6 @@ long double Correction_sweep(const Coefmatrix& A, Work w, long double p, int Nm)
         w_prev = wj;
     }
     return q;
-}
-
-// v as the last slope sweep found it, for the cubics.
-void Slopes(int N, const Datamatrix& X, const Datamatrix& D, Work w, int Nm) {
-    long double sigma_prev = 0, sigma = 0;
-    for (int i = 1; i <= Nm; i++) {
-        sigma = (w.u(i + 1) - w.u(i)) / Delta(X, i);
-        w.v(i) = (sigma - sigma_prev) * D[i] * D[i];
-        sigma_prev = sigma;
-    }
-    w.v(N) = -sigma * D[N] * D[N];
 }
 
 // Run on every exit, whatever the code: per-knot cubics from p, u and v, then
@@ -233,7 +226,7 @@ void Smooth_spline(int N, int MaxIter, int& Code, const Datamatrix& X, const Dat
     for (int k = 1;; k++) {
         Forward_sweep(A, w, p, Nm);
         Back_substitution(A, w, p, Nm);
-        const long double e = Slope_sweep(N, X, D, w, Nm);
+        const long double e = Slope_sweep<false>(N, X, D, w, Nm);
         const long double q = Correction_sweep(A, w, p, Nm);
         long double F = e * p * p;
         if (std::fabs(p * (X[N] - X[1])) > 1000000.0L && Nr > F) {
@@ -256,6 +249,6 @@ void Smooth_spline(int N, int MaxIter, int& Code, const Datamatrix& X, const Dat
             break;
         }
     }
-    Slopes(N, X, D, w, Nm);
+    Slope_sweep<true>(N, X, D, w, Nm);
     Ssphelp(N, X, Y, p, A, w, Nm);
 }
