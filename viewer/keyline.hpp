@@ -1,11 +1,12 @@
 // The key line at the foot of the window: each clickable label in the order it
-// is drawn, with the key a left click on it stands for. The drawing, the click
-// ranges and the click dispatch all follow from this one table; a new label is
-// one new row (and its key in the main loop's accepted keys).
+// is drawn, with the key a left click on it stands for, which names a row of
+// the key table. The drawing, the click ranges and the click dispatch all
+// follow from this one table; a new label is one new row.
 // Entry points: Key_line, Key_label_count, Label_key.
 #pragma once
 #include <iterator>
 #include "platform/graphics/grx.hpp"
+#include "viewer/keys.hpp"
 
 struct Key_label {
     const char* label;   // the text drawn in the key colour, and clickable
@@ -28,6 +29,14 @@ inline constexpr int Key_label_count = int(std::size(Key_line));
 // drawing completes with "uit", and only that letter is clickable.
 static_assert(Key_line[Key_label_count - 1].label[0] == 'q' &&
               Key_line[Key_label_count - 1].label[1] == '\0');
+
+// A click on a label whose key has no row would be ignored by the input wait.
+constexpr bool Labels_name_keys() {
+    for (const Key_label& l : Key_line)
+        if (!Is_accepted_key(l.key)) return false;
+    return true;
+}
+static_assert(Labels_name_keys(), "a key label's key has no row in Keys");
 
 // The key of label 1 .. Key_label_count; 0 for any other number.
 inline int Label_key(int label) {

@@ -5,8 +5,6 @@
 // Entered with r.Ci = ' ' and r.v.Tf set; ends through the quit path or a stop.
 [[noreturn]] void Main_loop(Run& r);
 
-bool Is_accepted_key(int key);
-bool Is_cursor_key(int key);
 // The left button at (x, y): sets r.Ci (0: nothing to do) and r.Jmptimes.
 void Left_click(Run& r, int x, int y);
 // A smoothing key on the errors D[1..N]; last is the last of "0".."9", "`".

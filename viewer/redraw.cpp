@@ -19,6 +19,7 @@
 #include "viewer/blocks_ahead.hpp"
 #include "viewer/cursor.hpp"
 #include "viewer/intervals.hpp"
+#include "viewer/keys.hpp"
 #include "viewer/layout.hpp"
 #include "viewer/shortnumber.hpp"
 

@@ -56,12 +56,6 @@ struct Screen {
     int Bw = 0;                     // pixel width of the status text
 };
 
-// The keys that scale the errors: "0" to "9", the backquote and "-".
-inline bool Is_smoothing_key(int key) {
-    return (key >= '0' && key <= '9') || key == '`' || key == '-';
-}
-// A pass refits on the first pass (blank) and after a smoothing key.
-inline bool Pass_refits(int key) { return key == ' ' || Is_smoothing_key(key); }
 // The cursor step in pixels; a JumpSize below 1 moves by single pixels.
 inline int Jump_step(const Settings& s) { return s.Jmpsiz < 1 ? 1 : s.Jmpsiz; }
 

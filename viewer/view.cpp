@@ -3,6 +3,7 @@
 // from the step; Pan_or_zoom carries out the pan and zoom keys.
 #include "viewer/view.hpp"
 #include <cmath>
+#include "viewer/keys.hpp"
 
 void View_setup(View& v, const Tables& t) {
     const long double span = t.X[t.N] - t.X[1];
@@ -70,39 +71,39 @@ void Pan(long double& lo, long double& hi, long double step) {
 }   // namespace
 
 bool Pan_or_zoom(View& v, const Settings& s, int key) {
+    const Key_action* k = Find_key(key);
+    if (k == nullptr || k->kind != Key_kind::view) return false;
     const bool zoom = Zoom_usable(v);
-    switch (key) {
-    case Key_left: Pan(v.Xi, v.Xa, s.Sizstp * v.Xd); break;
-    case Key_right: Pan(v.Xi, v.Xa, -(s.Sizstp * v.Xd)); break;
-    case Key_up: Pan(v.Yi, v.Ya, -(s.Sizstp * v.Yd)); break;
-    case Key_down: Pan(v.Yi, v.Ya, s.Sizstp * v.Yd); break;
-    case 'x':
+    switch (k->move) {
+    case Key_move::left: Pan(v.Xi, v.Xa, s.Sizstp * v.Xd); break;
+    case Key_move::right: Pan(v.Xi, v.Xa, -(s.Sizstp * v.Xd)); break;
+    case Key_move::up: Pan(v.Yi, v.Ya, -(s.Sizstp * v.Yd)); break;
+    case Key_move::down: Pan(v.Yi, v.Ya, s.Sizstp * v.Yd); break;
+    case Key_move::in_x:
         if (zoom) Zoom_in_x(v, s);
         break;
-    case 'X':
+    case Key_move::out_x:
         if (zoom) Zoom_out_x(v);
         break;
-    case 'y':
+    case Key_move::in_y:
         if (zoom) Zoom_in_y(v, s);
         break;
-    case 'Y':
+    case Key_move::out_y:
         if (zoom) Zoom_out_y(v);
         break;
-    case 'b':
-    case Key_ctrl_up:
+    case Key_move::in_xy:
         if (zoom) {
             Zoom_in_x(v, s);
             Zoom_in_y(v, s);
         }
         break;
-    case 'B':
-    case Key_ctrl_down:
+    case Key_move::out_xy:
         if (zoom) {
             Zoom_out_x(v);
             Zoom_out_y(v);
         }
         break;
-    default: return false;
+    case Key_move::none: break;
     }
     v.Tf = false;
     return true;

@@ -6,5 +6,6 @@
 void View_setup(View& v, const Tables& t);
 // The zoom factors from SizingStep.
 void View_zoom_factors(View& v, long double Sizstp);
-// Carries out a pan or zoom key code on the view; false for any other key.
+// Carries out a view key (a pan or zoom row of the key table) on the view;
+// false for any other key.
 bool Pan_or_zoom(View& v, const Settings& s, int key);

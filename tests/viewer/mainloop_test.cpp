@@ -1,6 +1,7 @@
 // The input dispatch of the main loop: accepted keys, left clicks and the
 // smoothing keys with the "-" rule.
 #include <gtest/gtest.h>
+#include "viewer/keys.hpp"
 #include "viewer/mainloop.hpp"
 
 namespace {
@@ -88,8 +89,6 @@ TEST(Keys, AcceptedAndIgnored) {
         EXPECT_FALSE(Is_accepted_key(key)) << key;
     EXPECT_EQ(Label_key(0), 0);
     EXPECT_EQ(Label_key(Key_label_count + 1), 0);
-    // A click on a label must reach the loop: its key is one the loop carries out.
-    for (int i = 1; i <= Key_label_count; ++i) EXPECT_TRUE(Is_accepted_key(Label_key(i))) << i;
 }
 
 namespace {
