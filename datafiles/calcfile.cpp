@@ -7,21 +7,19 @@
 #include "datafiles/fileput.hpp"
 #include "datafiles/iofail.hpp"
 #include "datafiles/logfile.hpp"
-#include "datafiles/numtext.hpp"
 #include "datafiles/outputfile.hpp"
 #include "numerics/evaluate.hpp"
 
 namespace {
 
-void Calc_put(Calcfile& cal, const std::string& line) { File_put(cal.f, line, cal.name); }
+void Calc_put(Calcfile& cal, std::string_view line) { File_put(cal.f, line, cal.name); }
 
 void Calc_create(Calcfile& cal, const std::string& name, int P, const std::string (&Prms)[7]) {
     cal.name = name.empty() ? "tarvel.cal" : name;
     cal.f = std::fopen(cal.name.c_str(), "w");
     if (!cal.f) Io_failure("create", cal.name);
     Calc_put(cal, std::string(Version_text) + " calculated the next user required values \n");
-    Calc_put(cal, "(with the \"" + Prms[1] + " x" + Prms[2] + " y" + Prms[3] + " r" + Prms[4] +
-                      " e" + Prms[5] + " " + Prms[6] + "\" parameters):\n");
+    Calc_put(cal, "(with the \"" + Parameter_echo(Prms) + "\" parameters):\n");
     Calc_put(cal, Head_line(Curve_heads, P) + "\n");
     cal.Cal = true;
 }
@@ -32,13 +30,10 @@ long double Calc_request(Calcfile& cal, const std::string& name, int P,
                          const std::string (&Prms)[7], long double Xr, const Tables& t,
                          Splinevalues& Dv) {
     if (!cal.Cal) Calc_create(cal, name, P, Prms);
-    long double Yr = Value(t, Xr, Dv);
-    std::string row = Realtext(Xr, P);
-    for (long double v : {Yr, Dv.d1, Dv.d2, Dv.d3, Dv.integral}) {
-        row += ' ';
-        row += Realtext(v, P);
-    }
-    Calc_put(cal, row + "\n");
+    // A row of the output file's curve table at the cursor.
+    const long double Yr = Value(t, Xr, Dv);
+    char row[Row_room];
+    Calc_put(cal, {row, std::size_t(Curve_row_text(row, P, Xr, Dv))});
     return Yr;
 }
 

@@ -1,8 +1,8 @@
 // The output file, written anew by every refitting redraw pass: the header,
 // the optional curve table, the coefficient table with the extremum and
 // inflection lines, and the last row, which ends without a line feed.
-// Entry points: Out_begin, Out_curve_row, Out_coef_head, Out_coef_row,
-// Out_point_line, Out_last_row_and_close.
+// Entry points: Out_begin, Out_curve_row, Out_coef_head, Out_text with the
+// texts of Coef_row_text and Point_line_text, Out_last_row_and_close.
 //
 // Every line is handed to the file as soon as it is complete (File_put); the
 // whole file is never held in memory. The row texts are built by themselves
@@ -58,6 +58,11 @@ void Out_text(Outfile& out, std::string_view text) {
     out.handed = upto;
 }
 
+std::string Parameter_echo(const std::string (&Prms)[7]) {
+    return Prms[1] + " x" + Prms[2] + " y" + Prms[3] + " r" + Prms[4] + " e" + Prms[5] + " " +
+           Prms[6];
+}
+
 int Curve_row_text(char* out, int P, long double z, const Splinevalues& v) {
     int len = Put_reals(out, P, {z, v.y, v.d1, v.d2, v.d3, v.integral});
     out[len++] = '\n';
@@ -90,8 +95,7 @@ void Out_begin(Outfile& out, int P, const std::string (&Prms)[7], bool Crv) {
     if (!out.f) Io_failure("create", out.name);
     out.written = out.handed = 0;
     Out_text(out, std::string(Version_text) + " calculated the followings:\n");
-    Out_text(out, "Task: " + Prms[1] + " x" + Prms[2] + " y" + Prms[3] + " r" + Prms[4] + " e" +
-                      Prms[5] + " " + Prms[6] + ".\n");
+    Out_text(out, "Task: " + Parameter_echo(Prms) + ".\n");
     if (Crv) {
         const std::string head = Head_line(Curve_heads, P);
         Out_text(out, "\n" + head + "\n");
@@ -106,17 +110,6 @@ void Out_curve_row(Outfile& out, int P, long double z, const Splinevalues& v) {
 void Out_coef_head(Outfile& out, int P) {
     const std::string head = Head_line(Coef_heads, P);
     Out_text(out, "\nData of Ax^3+Bx^2+Cx+D-s of spline:\n" + head + "\n");
-}
-
-void Out_coef_row(Outfile& out, int P, long double x1, long double x2, const Interval_analysis& a,
-                  const Splinevalues& at_x1, long double err) {
-    char line[Row_room];
-    Out_text(out, {line, std::size_t(Coef_row_text(line, P, x1, x2, a, at_x1, err))});
-}
-
-void Out_point_line(Outfile& out, int P, const Marker& m) {
-    char line[Row_room];
-    Out_text(out, {line, std::size_t(Point_line_text(line, P, m))});
 }
 
 void Out_last_row_and_close(Outfile& out, int P, long double xn, const Splinevalues& at_xn) {

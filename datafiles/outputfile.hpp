@@ -28,6 +28,11 @@ std::string Head_line(const char* const (&labels)[Count], int P) {
     return line;
 }
 
+// The run's parameters as the output and calc file headers echo them: the data
+// file, then x, y, r and e before the columns and rows, then the error-ratio
+// window. Prms is indexed 1..6.
+std::string Parameter_echo(const std::string (&Prms)[7]);
+
 // Prms is indexed 1..6; out.name names the file.
 void Out_begin(Outfile& out, int P, const std::string (&Prms)[7], bool Crv);
 // Room for any row or line below: twelve reals of at most 26 characters.
@@ -42,7 +47,4 @@ void Out_text(Outfile& out, std::string_view text);
 
 void Out_curve_row(Outfile& out, int P, long double z, const Splinevalues& v);
 void Out_coef_head(Outfile& out, int P);
-void Out_coef_row(Outfile& out, int P, long double x1, long double x2, const Interval_analysis& a,
-                  const Splinevalues& at_x1, long double err);
-void Out_point_line(Outfile& out, int P, const Marker& m);
 void Out_last_row_and_close(Outfile& out, int P, long double xn, const Splinevalues& at_xn);

@@ -6,8 +6,9 @@
 # The set: noisy sine data of 1e4 and 1e5 points (sorted, and shuffled with an
 # error column), headless on the memory driver, with several configurations
 # (NumberDigits 1, 13, 20, ShowCalculus and WriteCurve NO, ErrorRatio, large
-# discs, a fit that reaches its iteration limit) and key sequences of smoothing keys, "-", pans, zooms, cursor moves,
-# calc rows and images.
+# discs, a fit that reaches its iteration limit) and key sequences of every
+# accepted key: smoothing keys, "-", pans, zooms, cursor moves, calc rows and
+# images.
 # Usage: tools/compare_runs.sh OLD_BINARY NEW_BINARY [SIZES]  (SIZES: "10000 100000")
 set -euo pipefail
 old=$(realpath "$1")
@@ -37,11 +38,13 @@ configs=(
 esc=$'\x1b'
 f1="${esc}[11~"; f2="${esc}[12~"; f3="${esc}[13~"; f4="${esc}[14~"
 left="${esc}[D"; right="${esc}[C"; up="${esc}[A"; down="${esc}[B"
+cleft="${esc}[1;5D"; cright="${esc}[1;5C"; cup="${esc}[1;5A"; cdown="${esc}[1;5B"
 keys=(
     "q"
     "2-xX${left}${right}${up}${down}b${f3}${f4}q"
     "0${f1}${f1}${f3}${f2}${f3}1${f4}bbb${f4}Y${f4}q"
     "\`1-2xxxx${f4}yy${down}${f4}-${f3}q"
+    "${cup}${cleft}${f3}B${cdown}${cright}${cright}${f3}${f4}34-56-78-9-Q"
 )
 
 # Runs binary $1 in a fresh directory $2 of its own (images go beside the

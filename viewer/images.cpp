@@ -55,8 +55,8 @@ void Save_image(Run& r) {
         Show_status(r, "no free image name");
         return;
     }
-    int bottom = r.s.Iwp > 799 ? sc.Ymhei + 1 : sc.Ymhei;
-    GrBitBlt(sc.Bitmapb, 0, 0, GrScreenContext(), sc.Xim1, sc.Yim1, sc.Xap1, bottom, GrWRITE);
+    GrBitBlt(sc.Bitmapb, 0, 0, GrScreenContext(), sc.Xim1, sc.Yim1, sc.Xap1, Image_bottom(sc, r.s),
+             GrWRITE);
     Show_status(r, "imaging...");
     // The save creates the file only when it does not exist, so a name found
     // free can still be lost to a program saving beside this one; the next

@@ -156,7 +156,7 @@ void Screen_layout(Run& r) {
     Draw_key_line(sc);
     Set_geometry(sc, s);
     sc.Bitmapa = GrCreateContext(s.Wthxpl, sc.Yami + 1);
-    sc.Bitmapb = GrCreateContext(GrMaxX() - 1, s.Iwp > 799 ? sc.Ymhei + 1 : sc.Ymhei);
+    sc.Bitmapb = GrCreateContext(GrMaxX() - 1, Image_bottom(sc, s));
     GrBox(sc.Xim1, sc.Yim1, sc.Xap1, sc.Ymax + sc.Hei + 3, s.Clrtxt);
     GrHLine(sc.Xmin, sc.Xmax, sc.Ymax + 1, s.Clrtxt);
     r.Ci = ' ';

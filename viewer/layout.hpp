@@ -6,8 +6,9 @@
 
 void Screen_layout(Run& r);
 
-// R(v): half away from zero, then the low 32 bits of the 64-bit integer; values
-// that are not numbers or lie beyond what a pixel can mean are kept far off screen.
+// R(v): half away from zero. A value beyond the 32-bit range, or not a number,
+// becomes a pixel far off screen (2^30 from the origin, on its side) instead
+// of wrapping around into the window.
 int Pixel_round(long double v);
 int Data_to_col(const Screen& sc, const View& v, long double x);
 int Data_to_row(const Screen& sc, const View& v, long double y);

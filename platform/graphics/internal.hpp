@@ -48,8 +48,8 @@ const Gfx_driver* gfx_find_driver(const char* name);   // null for no driver of 
 
 // Each driver's operations, defined in the driver's own file.
 extern const Gfx_driver_ops xwin_ops;   // xwin.cpp
-extern const Gfx_driver_ops
-    memory_ops;   // memdriver.cpp; also the input before a driver is set   // null for no driver of that name
+// memdriver.cpp; also the input before a driver is set
+extern const Gfx_driver_ops memory_ops;
 
 // Pushes the changed part of the screen to the current driver's output, for
 // drivers that show one; the waits for input do it first.

@@ -41,12 +41,13 @@ TEST(Outputfile, WholeFileAtWidth13WithCurve) {
     Out_begin(out, 13, prms, true);
     Out_curve_row(out, 13, 1.5L, v);
     Out_coef_head(out, 13);
-    Out_coef_row(out, 13, 1, 2, a, v, 0.25L);
-    Out_point_line(out, 13, Marker{Kind_maximum, 1.5L});
-    Out_point_line(out, 13, Marker{Kind_minimum, -3});
-    Out_point_line(out, 13, Marker{Kind_flat, 0});
-    Out_point_line(out, 13, Marker{Kind_inflection_down, 100});
-    Out_point_line(out, 13, Marker{Kind_inflection_up, 1e100L});
+    // The coefficient rows and point lines go as the program's blocks send
+    // them: built as texts, then written.
+    char line[Row_room];
+    Out_text(out, {line, std::size_t(Coef_row_text(line, 13, 1, 2, a, v, 0.25L))});
+    for (Marker m : {Marker{Kind_maximum, 1.5L}, Marker{Kind_minimum, -3}, Marker{Kind_flat, 0},
+                     Marker{Kind_inflection_down, 100}, Marker{Kind_inflection_up, 1e100L}})
+        Out_text(out, {line, std::size_t(Point_line_text(line, 13, m))});
     Out_last_row_and_close(out, 13, 2, v);
     EXPECT_EQ(out.f, nullptr);
 
