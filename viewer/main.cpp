@@ -16,9 +16,7 @@ int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
     Lookup_set_program_name(argv[0]);
     Stop_release_mouse_with(GrMouseUnInit);
-    // Never destroyed: a run can end (a failing write) while worker threads
-    // still read the tables, and ending must not free them under the workers.
-    static Run& r = *new Run;
+    Run r;
     r.prm = Params_from_args(argc, argv);
     Main_program(r);
 }
