@@ -30,11 +30,14 @@ std::string Escaped(std::string_view name) {
     return out;
 }
 
-// The one line on standard error, then the end of the run.
+// The one line on standard error, then the end of the run. The report can
+// come while worker threads still read the tables, so the process ends at
+// once: no static destructor or exit handler runs under them. Every file is
+// written past stdio's buffers, so nothing is left for exit to flush.
 [[noreturn]] void Report_and_exit(const std::string& line) {
     std::fputs(line.c_str(), stderr);
     std::fflush(stderr);
-    std::exit(42);
+    std::_Exit(42);
 }
 
 }   // namespace

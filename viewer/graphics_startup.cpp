@@ -1,7 +1,9 @@
 // Graphics start-up: the driver named by the configuration, the colour depth
 // and the window size, the graphics mode and the palette; Graphicmodes writes
-// the modes that the drivers offer to the log when none of this can be used.
+// the modes that the drivers offer to the log when none of this can be used,
+// and a display that could not be opened is named on standard error.
 #include "viewer/graphics_startup.hpp"
+#include <cstdio>
 #include "datafiles/numtext.hpp"
 
 namespace {
@@ -59,6 +61,16 @@ void List_driver(Logfile& log, const Driver_entry& d) {
     if (!line.empty()) Log_line(log, line);
 }
 
+// The listing goes to the log, which a user who sees no window may never
+// read: a display that could not be opened is also said on standard error,
+// as X programs say it.
+void Say_unopened_display() {
+    const char* display = Gr_unopened_display();
+    if (display == nullptr) return;
+    if (*display == '\0') std::fputs("tarvelgx: cannot open display: DISPLAY is not set\n", stderr);
+    else std::fprintf(stderr, "tarvelgx: cannot open display '%s'\n", display);
+}
+
 }   // namespace
 
 std::string Mode_cell(const GrVideoMode& m) {
@@ -86,7 +98,9 @@ void Graphicmodes(Run& r) {
 
 void Select_driver(Run& r) {
     Read_driver(r.s);
-    if (GrSetDriver(r.s.driver.c_str()) == 0) Graphicmodes(r);
+    if (GrSetDriver(r.s.driver.c_str()) != 0) return;
+    Say_unopened_display();
+    Graphicmodes(r);
 }
 
 void Read_depth_and_resolution(Run& r) {

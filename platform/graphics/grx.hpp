@@ -176,6 +176,9 @@ void GrMouseGetEventT(int mask, GrMouseEvent* e, long timeout_ms);
 // (the server ended or closed the connection); it must not return. Without
 // one, Xlib reports the loss and ends the process with status 1.
 void Gr_set_display_lost(void (*lost)(const char* display));
+// The display that the "xwin" driver last failed to open, as DISPLAY names it
+// ("" when DISPLAY is not set); null when its last open worked or none was tried.
+const char* Gr_unopened_display();
 
 // The default palette of the palette modes (256 cells of R, G, B).
 extern const uint8_t (&Gr_default_palette)[256][3];

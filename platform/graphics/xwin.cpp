@@ -1,7 +1,7 @@
 // The X11 driver of the graphics layer: one fixed-size window on Xlib.
 //
-// Entry points are the operations of xwin_ops (internal.hpp) and
-// Gr_set_display_lost. The window shows the screen
+// Entry points are the operations of xwin_ops (internal.hpp),
+// Gr_set_display_lost and Gr_unopened_display. The window shows the screen
 // context: xw_present converts the changed rectangle to the visual's pixels in
 // a persistent XImage and pushes it with XPutImage; Expose pushes the exposed
 // area again. Input waits block in poll() on the connection; an event call
@@ -21,6 +21,7 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <optional>
 #include <poll.h>
 #include <string>
 
@@ -57,6 +58,10 @@ struct Xw_handlers {
 };
 
 Xw_handlers xw_handlers;
+
+// The display that the last open could not reach, kept for the caller to
+// name (XOpenDisplay says nothing itself); none after an open that worked.
+std::optional<std::string> xw_unopened;
 
 struct Xw_key {
     KeySym sym;
@@ -339,7 +344,11 @@ std::string xw_utf8(const char* latin1) {
 bool xw_open() {
     if (xw.dpy) return true;
     xw.dpy = XOpenDisplay(nullptr);
-    if (!xw.dpy) return false;
+    if (!xw.dpy) {
+        xw_unopened = XDisplayName(nullptr);   // DISPLAY's value, "" when it is not set
+        return false;
+    }
+    xw_unopened.reset();
     xw_install_handlers();
     xw.wm_protocols = XInternAtom(xw.dpy, "WM_PROTOCOLS", False);
     xw.wm_delete = XInternAtom(xw.dpy, "WM_DELETE_WINDOW", False);
@@ -520,3 +529,5 @@ extern const Gfx_driver_ops xwin_ops = {
 };
 
 void Gr_set_display_lost(void (*lost)(const char* display)) { xw_handlers.lost = lost; }
+
+const char* Gr_unopened_display() { return xw_unopened ? xw_unopened->c_str() : nullptr; }

@@ -3,6 +3,7 @@
 #include "datafiles/logfile.hpp"
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -58,6 +59,19 @@ TEST(LogfileDeath, FailingFileOperationsAreTheIoReport) {
         },
         testing::ExitedWithCode(42),
         "^tarvelgx: cannot write file '/dev/full': No space left on device\n$");
+}
+
+// The report can end a run while worker threads still read the tables: it
+// ends the process at once, so no static destructor and no exit handler runs
+// under them; its line is out by then.
+TEST(LogfileDeath, TheReportRunsNoExitHandler) {
+    EXPECT_EXIT(
+        {
+            std::atexit([] { std::fputs("exit handler ran\n", stderr); });
+            errno = 0;
+            Io_failure("write", "x");
+        },
+        testing::ExitedWithCode(42), testing::Eq("tarvelgx: cannot write file 'x'\n"));
 }
 
 // Control bytes and DEL in a name are written escaped, so that the report

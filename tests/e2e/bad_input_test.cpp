@@ -296,6 +296,40 @@ TEST_P(BadInput, UnwritableResultFilesAreTheIoReport) {
     }
 }
 
+// Standard error a pipe whose reader has gone (a launcher that has quit,
+// "2>&1 | head"): writing to it fails like any other write, it is no signal.
+// The error box's lines, which go to standard error without a display, still
+// reach the log and the stop still ends with 0; the input/output report still
+// ends with 42, the log kept as far as it had come.
+TEST_P(BadInput, ClosedPipeOnStandardErrorEndsNoRun) {
+    struct Case {
+        std::string keys, data_file;
+        int status;
+        std::vector<std::string> log;
+    };
+    std::vector<std::string> before_stop = Normal_log(20);
+    before_stop.pop_back();
+    const Case cases[] = {
+        {"", "nosuch.dat", 0,
+         {Started, "Input file (nosuch.dat) cannot be read!",
+          "Check the configuration file and/or the first command line parameter!"}},
+        {"OutputFileName = /dev/full\n", "data.dat", 42, before_stop},
+        {"", "data.dat", 0, Normal_log(20)},
+    };
+    for (const Case& c : cases) {
+        Temp_dir d;
+        d.write("tarvel.cfg", Memory_cfg + c.keys);
+        d.write("data.dat", Noisy_sine(20));
+        Program_setup setup;
+        setup.program = program();
+        setup.broken_stderr = true;
+        Outcome o = Run_program(d, {c.data_file}, "q", setup);
+        EXPECT_EQ(o.status, c.status) << o << " keys " << c.keys << c.data_file;
+        EXPECT_EQ(o.signal, 0) << c.keys << c.data_file;
+        EXPECT_EQ(d.lines("tarvel.log"), c.log) << c.keys << c.data_file;
+    }
+}
+
 // A write that fails in the middle of the coefficient table, while worker
 // threads still build the rows ahead: the report and 42, never a crash.
 TEST_P(BadInput, WriteFailingAmidTheRowsIsTheIoReport) {

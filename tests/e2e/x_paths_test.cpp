@@ -76,6 +76,7 @@ TEST_P(Xpaths, MalformedResolutionListsTheModes) {
     ASSERT_GE(log.size(), last.size());
     EXPECT_EQ(log.substr(log.size() - last.size()), last);
     EXPECT_FALSE(dir.exists("tarvel.out"));
+    EXPECT_EQ(dir.read("child.txt"), "");   // the display was there: nothing to say of it
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Xpaths, testing::ValuesIn(Programs()), Program_name);

@@ -19,6 +19,8 @@ struct Program_setup {
     std::string program = TARVELGX_BIN;
     unsigned seconds = 60;       // then SIGALRM, so that a hang fails instead of blocking
     bool keep_display = false;   // without it the run has no X display at all
+    std::string display;         // without keep_display: DISPLAY for the run; empty: unset
+    bool broken_stderr = false;  // standard error a pipe whose reader has gone
     std::string output;          // a file in the directory for standard output and error;
                                  // empty: output to /dev/null, errors kept for errors()
 };
@@ -50,7 +52,18 @@ public:
             const int err = setup.output.empty() ? open(err_file_.c_str(), flags, 0600) : out;
             dup2(out, 1);
             dup2(err, 2);
+            int gone[2];
+            if (setup.broken_stderr && pipe(gone) == 0) {
+                close(gone[0]);
+                dup2(gone[1], 2);
+                close(gone[1]);
+            }
             if (!setup.keep_display) unsetenv("DISPLAY");
+            if (!setup.keep_display && !setup.display.empty())
+                setenv("DISPLAY", setup.display.c_str(), 1);
+            // As a shell starts it: the test ignores SIGPIPE (below), and an
+            // ignored signal would stay ignored across exec.
+            signal(SIGPIPE, SIG_DFL);
             std::vector<char*> argv{const_cast<char*>(setup.program.c_str())};
             for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);

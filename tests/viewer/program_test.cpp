@@ -141,6 +141,35 @@ TEST(Program, ModeListing) {
     }
 }
 
+// The window driver without a display: the same listing and status, and one
+// line on standard error naming the display that could not be opened, as X
+// programs give. A listing for any other cause says nothing there. :4711 lies
+// past the numbers the tests' own X servers take.
+TEST(Program, UnopenedDisplayIsNamedOnStandardError) {
+    struct Case {
+        std::string cfg, display, err;
+    };
+    const Case cases[] = {
+        {"", "", "tarvelgx: cannot open display: DISPLAY is not set\n"},
+        {"[Tarvel]\nGraphGRXDriver = xwin\n", ":4711", "tarvelgx: cannot open display ':4711'\n"},
+        {Memory_cfg + "GraphResolution = 640*480\n", ":4711", ""},
+    };
+    for (const Case& c : cases) {
+        Temp_dir dir;
+        if (!c.cfg.empty()) dir.write("tarvel.cfg", c.cfg);
+        dir.write("sine.dat", Sine_data());
+        Program_setup setup;
+        setup.display = c.display;
+        const Outcome o = Run_program(dir, {"sine.dat"}, "q", setup);
+        EXPECT_EQ(o.status, 0) << o;
+        EXPECT_EQ(o.err, c.err) << c.cfg;
+        const std::vector<std::string> log = dir.lines("tarvel.log");
+        ASSERT_GT(log.size(), 8u) << c.cfg;
+        EXPECT_EQ(log[7], std::string(24, ' ') + "*** Driver: memory (!) ***") << c.cfg;
+        EXPECT_EQ(log.back(), std::string(Version_text) + " has stopped.");
+    }
+}
+
 // The chart path: no data file is looked at, the log holds its first line only.
 TEST(Program, ColourChartEndsAfterOneKey) {
     Temp_dir dir;
