@@ -63,6 +63,27 @@ TEST_P(Xpaths, ErrorBoxForAMissingDataFile) {
     EXPECT_FALSE(dir.exists("tarvel.out"));
 }
 
+// Another client destroys the file dialog and then the error box (XDestroyWindow,
+// not a close request): the dialog gave no name, so "tarvel.dat" is tried, and
+// the box counts as closed.
+TEST_P(Xpaths, DialogAndErrorBoxDestroyedByAnotherClient) {
+    dir.write("tarvel.cfg", "[Tarvel]\n");
+    Program run(dir, {"?"}, X_run(GetParam()));
+    const unsigned long dialog = Find_window(run, "^Open data file: $", true);
+    ASSERT_NE(dialog, 0u) << dir.read("child.txt");
+    Xdo("windowclose " + std::to_string(dialog));
+    const unsigned long box = Find_window(run, "^tarvelgx$", true);
+    ASSERT_NE(box, 0u) << "exit status " << run.finish(0) << ", output:\n" << dir.read("child.txt");
+    Xdo("windowclose " + std::to_string(box));
+    ASSERT_EQ(run.finish(20000), 0) << dir.read("child.txt");
+    const std::vector<std::string> log = {
+        Version + " has started ...",
+        "Input file (tarvel.dat) cannot be read!",
+        "Check the configuration file and/or the first command line parameter!",
+    };
+    EXPECT_EQ(Lines_of(dir.read("tarvel.log")), log);
+}
+
 TEST_P(Xpaths, MalformedResolutionListsTheModes) {
     dir.write("tarvel.cfg", "[Tarvel]\nGraphResolution = 640*480\n");
     Program run(dir, {"sine.dat"}, X_run(GetParam()));
