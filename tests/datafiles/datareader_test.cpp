@@ -179,8 +179,11 @@ TEST(Datareader, OnlyARegularFileOpensWithoutWaiting) {
     ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
     dir.write("plain.dat", "1 2\n");
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {fifo, "refused"}, {sub, "refused"}, {"/dev/zero", "refused"},
-        {dir.file("nothere.dat"), "refused"}, {dir.file("plain.dat"), "opened"}};
+        {fifo, "refused"},
+        {sub, "refused"},
+        {"/dev/zero", "refused"},
+        {dir.file("nothere.dat"), "refused"},
+        {dir.file("plain.dat"), "opened"}};
     for (const auto& [name, want] : cases) {
         int driver_rc = 0;
         const Child_result r = Run_child(

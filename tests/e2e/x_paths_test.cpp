@@ -134,7 +134,8 @@ TEST_P(Xpaths, DataFileReplacedByAFifoAfterTheOpen) {
     ASSERT_EQ(std::rename(dir.file("pipe").c_str(), dir.file("sine.dat").c_str()), 0);
     holder.release(w);
     ASSERT_TRUE(Wait_for([&] { return Output_complete(dir); }))
-        << "running " << run.running() << ", log:\n" << dir.read("tarvel.log");
+        << "running " << run.running() << ", log:\n"
+        << dir.read("tarvel.log");
     Key(w, "q");
     ASSERT_EQ(run.finish(20000), 0) << dir.read("child.txt");
     std::vector<std::string> log = Started_log(Version, 40);
