@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "datafiles/iofail.hpp"
 #include "datafiles/numtext.hpp"
@@ -18,9 +21,23 @@ namespace {
 constexpr std::size_t Buffer_size = std::size_t(1) << 16;
 constexpr std::size_t Token_limit = 30;
 
+// The data are counted and then read again from the start, which only a
+// regular file can serve: a pipe blocks or gives its bytes once, a device
+// such as /dev/zero never ends, and a directory opens but cannot be read. The
+// open must not block (a FIFO waits for a writer), and the check is made on
+// what was opened, so that a file replaced under the name cannot slip past.
 bool open_file(Datafile& w) {
-    w.f = std::fopen(w.name.c_str(), "r");
-    if (!w.f) return false;
+    const int fd = open(w.name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    const int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flags >= 0 &&
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
+        w.f = fdopen(fd, "r");
+    if (!w.f) {
+        close(fd);
+        return false;
+    }
     w.buffer.resize(Buffer_size);
     std::setvbuf(w.f, w.buffer.data(), _IOFBF, w.buffer.size());
     return true;
@@ -94,10 +111,10 @@ int Count_data_lines(Datafile& w) {
     return nmax;
 }
 
+// The same open file from its start: the name may meanwhile name another file.
 void Datafile_reopen(Datafile& w) {
-    close_file(w);
     errno = 0;
-    if (!open_file(w)) Io_failure("reopen", w.name);
+    if (!w.f || std::fseek(w.f, 0, SEEK_SET) != 0) Io_failure("reopen", w.name);
 }
 
 bool Ifdata(Datafile& w, long double& value) {

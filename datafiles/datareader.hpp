@@ -13,13 +13,13 @@ struct Datafile {
     std::vector<char> buffer;   // stdio buffer of f, large for the two passes
 };
 
-// Opens for reading; false when it cannot be opened.
+// Opens for reading; false when it cannot be opened or is not a regular file.
 bool Datafile_open(Datafile& w, const std::string& name);
 // Reads past K whole lines (none when K <= 0); past the end is the i/o report.
 void Skip_rows(Datafile& w, int K);
 // Counting pass: the number of data lines from here to the end.
 int Count_data_lines(Datafile& w);
-// Opens the file again from its start.
+// Goes back to the start of the open file for the second pass.
 void Datafile_reopen(Datafile& w);
 // Next token converted into value; true when the whole token is a number.
 bool Ifdata(Datafile& w, long double& value);

@@ -38,8 +38,6 @@ void Choose_data_file(Run& r) {
     if (name.empty() || name == "?") name = Ask_for_data_file();
     if (name.empty()) name = "tarvel.dat";
     r.s.Prms[1] = name;
-    // The data are counted and then read again from the start, which only a
-    // regular file can serve: a pipe blocks or gives its bytes once, a device
-    // such as /dev/zero never ends, and a directory opens but cannot be read.
-    if (!Is_regular_file(name) || !Datafile_open(r.W, name)) Unreadable_data_file(r, name);
+    // Only a regular file opens: the data are read from it twice.
+    if (!Datafile_open(r.W, name)) Unreadable_data_file(r, name);
 }

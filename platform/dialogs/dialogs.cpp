@@ -114,12 +114,23 @@ void dlg_wait(Dlg_session& s, const bool* done) {
 
 void dlg_set_done(Widget, XtPointer done, XtPointer) { *static_cast<bool*>(done) = true; }
 
-// The window manager's close button ends the dialog like Cancel.
+// Another client may destroy the dialog's window outright; no close request
+// comes then, only the server's notice. Destroying the widget afterwards asks
+// for a window that is gone: its BadWindow is one of the errors ignored while
+// the dialog is up.
+void dlg_on_destroyed(Widget shell, XtPointer done, XEvent* event, Boolean*) {
+    if (event->type == DestroyNotify && event->xdestroywindow.window == XtWindow(shell))
+        *static_cast<bool*>(done) = true;
+}
+
+// The window manager's close button ends the dialog like Cancel, and so does
+// the window's destruction by another client.
 void dlg_on_close(Widget dialog, bool* done) {
     Widget shell = XtParent(dialog);
     XtVaSetValues(shell, XmNdeleteResponse, XmDO_NOTHING, nullptr);
     Atom del = XmInternAtom(XtDisplay(shell), const_cast<char*>("WM_DELETE_WINDOW"), False);
     XmAddWMProtocolCallback(shell, del, dlg_set_done, done);
+    XtAddEventHandler(shell, StructureNotifyMask, False, dlg_on_destroyed, done);
 }
 
 std::vector<std::string> dlg_lines(const char* text) {

@@ -8,11 +8,13 @@
 #include <sstream>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "datafiles/numtext.hpp"
+#include "tests/support/child.hpp"
 #include "tests/support/tempdir.hpp"
 
 namespace {
@@ -165,6 +167,56 @@ TEST(Datareader, IfdataLeavesTheLineEndInPlace) {
     EXPECT_EQ(w.C, ' ');
     EXPECT_FALSE(Ifdata(w, v));
     std::fclose(w.f);
+}
+
+// Only a regular file opens, and the open never waits: a FIFO without a
+// writer, a directory and a device are refused. Each in a child with the
+// helper's deadline, which only a hang reaches.
+TEST(Datareader, OnlyARegularFileOpensWithoutWaiting) {
+    Temp_dir dir;
+    const std::string fifo = dir.file("pipe.dat"), sub = dir.file("adir.dat");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+    dir.write("plain.dat", "1 2\n");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {fifo, "refused"},
+        {sub, "refused"},
+        {"/dev/zero", "refused"},
+        {dir.file("nothere.dat"), "refused"},
+        {dir.file("plain.dat"), "opened"}};
+    for (const auto& [name, want] : cases) {
+        int driver_rc = 0;
+        const Child_result r = Run_child(
+            [&name] {
+                Datafile w;
+                return std::string(Datafile_open(w, name) ? "opened" : "refused");
+            },
+            [] { return 0; }, driver_rc);
+        EXPECT_EQ(r.status, 0) << name << ": killed at the deadline, the open waited";
+        EXPECT_EQ(r.out, want) << name;
+    }
+}
+
+// The second pass reads the file that was counted, even when its name has
+// since been given to a FIFO.
+TEST(Datareader, SecondPassReadsTheFileCountedWhenTheNameIsReplaced) {
+    Temp_dir dir;
+    const std::string data = dir.file("data.dat"), fifo = dir.file("pipe");
+    dir.write("data.dat", "1 2\n3 4\n5 6\n");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    int driver_rc = 0;
+    const Child_result r = Run_child(
+        [&] {
+            Datafile w;
+            if (!Datafile_open(w, data)) return std::string("refused");
+            const int counted = Count_data_lines(w);
+            if (std::rename(fifo.c_str(), data.c_str()) != 0) return std::string("no rename");
+            Datafile_reopen(w);
+            return std::to_string(counted) + " then " + std::to_string(Count_data_lines(w));
+        },
+        [] { return 0; }, driver_rc);
+    EXPECT_EQ(r.status, 0) << "killed at the deadline: the second pass opened the FIFO";
+    EXPECT_EQ(r.out, "3 then 3");
 }
 
 TEST(DatareaderDeath, SkippingPastTheEndIsTheIoReport) {

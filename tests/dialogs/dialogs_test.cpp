@@ -156,6 +156,46 @@ TEST_F(DialogsX, MessageBoxShowsAndClosesWithReturnThenAFileDialogOpens) {
     EXPECT_EQ(r.out, "closed none");
 }
 
+// Shell command: another client destroys the visible window titled exactly
+// title (XDestroyWindow, as a session's tools may do), not a request to close.
+std::string Destroy_window(const std::string& title) {
+    return "w=$(timeout 20 xdotool search --sync --onlyvisible --name '^" + title +
+           "$' | head -n 1) && [ -n \"$w\" ] && xdotool windowclose $w";
+}
+
+// A destroyed dialog ends as a closed one, and the layer's connection still
+// serves the next dialog.
+TEST_F(DialogsX, FileDialogDestroyedByAnotherClientGivesNone) {
+    auto both = [] {
+        const std::string choice = Choose();
+        dwgmsg("Stopped with error!||Input file (tarvel.dat) cannot be read!|Check it!");
+        return choice + " closed";
+    };
+    int rc = -1;
+    Child_result r = Run_child(both,
+                               Script(Destroy_window(Title) + " && " + Focus_window("tarvelgx") +
+                                      " && " + Press_until_closed("Return")),
+                               rc);
+    EXPECT_EQ(rc, 0);
+    ASSERT_EQ(r.status, 0) << "killed at the deadline: a dialog kept waiting";
+    EXPECT_EQ(r.out, "none closed");
+}
+
+TEST_F(DialogsX, MessageBoxDestroyedByAnotherClientReturns) {
+    auto both = [] {
+        dwgmsg("Stopped with error!||Input file (x.dat) cannot be read!|Check it!");
+        return "closed " + Choose();
+    };
+    int rc = -1;
+    Child_result r = Run_child(both,
+                               Script(Destroy_window("tarvelgx") + " && " + Focus_window(Title) +
+                                      " && " + Press_until_closed("Escape")),
+                               rc);
+    EXPECT_EQ(rc, 0);
+    ASSERT_EQ(r.status, 0) << "killed at the deadline: a dialog kept waiting";
+    EXPECT_EQ(r.out, "closed none");
+}
+
 // DISPLAY unset, or naming a server that is not there.
 class Headless : public ::testing::TestWithParam<const char*> {
 protected:
