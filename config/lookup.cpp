@@ -6,6 +6,7 @@
 #include "config/lookup.hpp"
 
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include "datafiles/iofail.hpp"
+#include "datafiles/regularfile.hpp"
 
 namespace {
 
@@ -149,10 +151,17 @@ std::string Search_file(std::FILE* f, const std::string& file, const std::string
     return Find_key(cf, key);
 }
 
-std::string Try_candidate(const std::string& file, const std::string& section,
+// A candidate is a regular file; anything else under its name is passed over.
+// An existing regular file that cannot be opened is a failed read.
+std::string Search_opened(std::FILE* f, const std::string& file, const std::string& section,
                           const std::string& key) {
-    if (!Is_regular_file(file)) return "";
-    return Envisinfile(file, section, key);
+    if (f == nullptr) {
+        if (errno != 0 && Is_regular_file(file)) Io_failure("open", file);
+        return "";
+    }
+    std::string value = Search_file(f, file, section, key);
+    if (std::fclose(f) != 0) Io_failure("close", file);
+    return value;
 }
 
 }   // namespace
@@ -199,17 +208,13 @@ std::string Cut255(std::string text) {
 
 std::string Envisinfile(const std::string& file, const std::string& section,
                         const std::string& key) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (f == nullptr) Io_failure("open", file);
-    std::string value = Search_file(f, file, section, key);
-    if (std::fclose(f) != 0) Io_failure("close", file);
-    return value;
+    return Search_opened(Open_regular_file(file), file, section, key);
 }
 
 std::string Gettarvelenv(const std::string& section, const std::string& key) {
     const std::string sec = Strupcase(Cut255(section));
     const std::string k = Strupcase(Cut255(key));
-    std::string value = Try_candidate(Cut255(std::string(".") + Bs + "tarvel.cfg"), sec, k);
+    std::string value = Envisinfile(Cut255(std::string(".") + Bs + "tarvel.cfg"), sec, k);
     if (!value.empty()) return value;
     const std::string path = Program_path();
     const std::string dir = Directory_of(path);
@@ -217,7 +222,7 @@ std::string Gettarvelenv(const std::string& section, const std::string& key) {
     const std::string rest[] = {std::string(".") + Bs + name + ".cfg", dir + "tarvel.cfg",
                                 dir + name + ".cfg"};
     for (const std::string& file : rest) {
-        value = Try_candidate(Cut255(file), sec, k);
+        value = Envisinfile(Cut255(file), sec, k);
         if (!value.empty()) return value;
     }
     return "";

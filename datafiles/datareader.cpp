@@ -13,6 +13,7 @@
 
 #include "datafiles/iofail.hpp"
 #include "datafiles/numtext.hpp"
+#include "datafiles/regularfile.hpp"
 
 namespace {
 
@@ -23,21 +24,10 @@ constexpr std::size_t Token_limit = 30;
 
 // The data are counted and then read again from the start, which only a
 // regular file can serve: a pipe blocks or gives its bytes once, a device
-// such as /dev/zero never ends, and a directory opens but cannot be read. The
-// open must not block (a FIFO waits for a writer), and the check is made on
-// what was opened, so that a file replaced under the name cannot slip past.
+// such as /dev/zero never ends, and a directory opens but cannot be read.
 bool open_file(Datafile& w) {
-    const int fd = open(w.name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st;
-    const int flags = fcntl(fd, F_GETFL);
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flags >= 0 &&
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
-        w.f = fdopen(fd, "r");
-    if (!w.f) {
-        close(fd);
-        return false;
-    }
+    w.f = Open_regular_file(w.name);
+    if (!w.f) return false;
     w.buffer.resize(Buffer_size);
     std::setvbuf(w.f, w.buffer.data(), _IOFBF, w.buffer.size());
     return true;

@@ -12,6 +12,7 @@
 
 #include "cfgdir.hpp"
 #include "config/lookup.hpp"
+#include "tests/support/child.hpp"
 
 namespace fs = std::filesystem;
 
@@ -96,6 +97,33 @@ TEST_F(Lookup, EnvisinfileTakesUpperCasedNames) {
     EXPECT_EQ(Envisinfile("tarvel.cfg", "TARVEL", "COLUMNX"), "4");
     EXPECT_EQ(Envisinfile("tarvel.cfg", "Tarvel", "COLUMNX"), "");
     EXPECT_EQ(Gettarvelenv("tarvel", "columnx"), "4");
+}
+
+// A candidate that is no regular file is passed over without waiting on it,
+// also when the file is searched without the lookup's own tests before it: a
+// FIFO put under the name would otherwise hold the run until a writer came.
+TEST_F(Lookup, OnlyARegularFileIsSearched) {
+    ASSERT_EQ(mkfifo((work / "pipe.cfg").c_str(), 0644), 0);
+    fs::create_directory(work / "dir.cfg");
+    Write(work / "plain.cfg", "[Tarvel]\nColumnX = 4\n");
+    const std::pair<std::string, std::string> cases[] = {
+        {"pipe.cfg", ""}, {"dir.cfg", ""}, {"/dev/zero", ""}, {"nothere.cfg", ""}, {"plain.cfg", "4"}};
+    for (const auto& [name, want] : cases) {
+        int driver_rc = 0;
+        const Child_result r = Run_child(
+            [&name] { return "[" + Envisinfile(name, "TARVEL", "COLUMNX") + "]"; },
+            [] { return 0; }, driver_rc);
+        EXPECT_EQ(r.status, 0) << name << ": killed at the deadline, the open waited";
+        EXPECT_EQ(r.out, "[" + want + "]") << name;
+    }
+    // The same under the candidate's own name.
+    fs::remove(work / "pipe.cfg");
+    ASSERT_EQ(mkfifo((work / "tarvel.cfg").c_str(), 0644), 0);
+    int driver_rc = 0;
+    const Child_result r = Run_child([] { return Gettarvelenv("Tarvel", "ColumnX"); },
+                                     [] { return 0; }, driver_rc);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
 }
 
 TEST_F(Lookup, CandidateOrder) {
