@@ -82,9 +82,9 @@ struct Cfgfile {
         return line;
     }
     // Skips blanks and line ends; true when that reaches the end of the file.
-    bool Skip_blanks() {
+    bool Skip_spaces_and_controls() {
         for (int c = Get(); c != EOF; c = Get()) {
-            if (!Is_blank(static_cast<char>(c))) {
+            if (!Is_space_or_control(static_cast<char>(c))) {
                 std::ungetc(c, f);
                 return false;
             }
@@ -96,7 +96,7 @@ struct Cfgfile {
 std::string Without_blanks(const std::string& text) {
     std::string out;
     for (char c : text)
-        if (!Is_blank(c)) out.push_back(c);
+        if (!Is_space_or_control(c)) out.push_back(c);
     return out;
 }
 
@@ -112,13 +112,13 @@ std::string Key_candidate(const std::string& line) {
 std::string Value_of(std::string line) {
     line.erase(0, line.find('=') + 1);
     std::size_t i = 0;
-    while (i < line.size() && Is_blank(line[i])) ++i;
+    while (i < line.size() && Is_space_or_control(line[i])) ++i;
     line.erase(0, i);
     std::size_t cut = line.find('%');
     if (cut != std::string::npos) line.erase(cut);
     cut = line.find('#');
     if (cut != std::string::npos) line.erase(cut);
-    while (!line.empty() && Is_blank(line.back())) line.pop_back();
+    while (!line.empty() && Is_space_or_control(line.back())) line.pop_back();
     return line;
 }
 
@@ -127,7 +127,7 @@ bool Find_header(Cfgfile& cf, const std::string& header) {
     for (;;) {
         std::string line = cf.Read_line();
         if (!line.empty()) line = Without_blanks(Strupcase(line));
-        if (cf.Skip_blanks()) return false;
+        if (cf.Skip_spaces_and_controls()) return false;
         if (line.find(header) != std::string::npos) return true;
     }
 }
@@ -138,7 +138,7 @@ std::string Find_key(Cfgfile& cf, const std::string& key) {
         std::string line = cf.Read_line();
         std::string cand = Key_candidate(line);
         bool match = !cand.empty() && Strupcase(cand).starts_with(wanted);
-        bool at_end = cf.Skip_blanks();
+        bool at_end = cf.Skip_spaces_and_controls();
         if (match) return Value_of(cand);
         if (at_end || (!line.empty() && line[0] == '[')) return "";
     }
@@ -199,7 +199,7 @@ std::string Strupcase(std::string text) {
     return text;
 }
 
-bool Is_blank(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool Is_space_or_control(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 std::string Cut255(std::string text) {
     if (text.size() > Str_max) text.resize(Str_max);

@@ -40,7 +40,7 @@ int Key_half_window() {
     if (v.size() < 3 || v.compare(0, 3, "YES") != 0) return 0;
     if (v.size() == 3) return 1;
     v.erase(0, 3);
-    while (v.size() > 1 && Is_blank(v[0])) v.erase(0, 1);
+    while (v.size() > 1 && Is_space_or_control(v[0])) v.erase(0, 1);
     int k = 0;
     return Textinteger(v, k) ? k : 0;
 }

@@ -25,7 +25,7 @@ constexpr std::size_t Token_limit = 30;
 // The data are counted and then read again from the start, which only a
 // regular file can serve: a pipe blocks or gives its bytes once, a device
 // such as /dev/zero never ends, and a directory opens but cannot be read.
-bool open_file(Datafile& w) {
+bool Open_file(Datafile& w) {
     w.f = Open_regular_file(w.name);
     if (!w.f) return false;
     w.buffer.resize(Buffer_size);
@@ -34,40 +34,40 @@ bool open_file(Datafile& w) {
 }
 
 // The next byte, or EOF at the end; a read error is the input/output report.
-inline int next(Datafile& w) {
+inline int Next_byte(Datafile& w) {
     int c = getc_unlocked(w.f);
     if (c == EOF && std::ferror(w.f)) Io_failure("read", w.name);
     return c;
 }
 
 // Skips blanks and line ends; the first other byte, left unread, or EOF.
-int skip_blanks(Datafile& w) {
+int Skip_spaces_and_controls(Datafile& w) {
     int c;
-    do c = next(w);
+    do c = Next_byte(w);
     while (c != EOF && c <= 0x20);
     if (c != EOF) std::ungetc(c, w.f);
     return c;
 }
 
 // Skips blanks within the line; the next token's first byte, '\n' or EOF, left unread.
-int skip_blanks_in_line(Datafile& w) {
+int Skip_spaces_and_controls_in_line(Datafile& w) {
     int c;
-    do c = next(w);
+    do c = Next_byte(w);
     while (c != EOF && c != '\n' && c <= 0x20);
     if (c != EOF) std::ungetc(c, w.f);
     return c;
 }
 
-void skip_rest_of_line(Datafile& w) {
+void Skip_rest_of_line(Datafile& w) {
     int c;
-    do c = next(w);
+    do c = Next_byte(w);
     while (c != EOF && c != '\n');
 }
 
-void close_file(Datafile& w) {
+void Close_file(Datafile& w) {
     if (w.f) std::fclose(w.f);   // read only: nothing can be lost by a failing close
     w.f = nullptr;
-    // The file stays closed for the rest of the run, where its megabyte of
+    // The file stays closed for the rest of the run, where its 64 KiB of
     // buffer would only add to the peak memory of the fit.
     std::vector<char>().swap(w.buffer);
 }
@@ -75,9 +75,9 @@ void close_file(Datafile& w) {
 }   // namespace
 
 bool Datafile_open(Datafile& w, const std::string& name) {
-    close_file(w);
+    Close_file(w);
     w.name = name;
-    return open_file(w);
+    return Open_file(w);
 }
 
 void Skip_rows(Datafile& w, int K) {
@@ -88,15 +88,15 @@ void Skip_rows(Datafile& w, int K) {
             errno = 0;
             Io_failure("read past the end of", w.name);
         }
-        skip_rest_of_line(w);
+        Skip_rest_of_line(w);
     }
 }
 
 int Count_data_lines(Datafile& w) {
     int nmax = 0;
-    while (skip_blanks(w) != EOF) {
+    while (Skip_spaces_and_controls(w) != EOF) {
         if (nmax < INT_MAX) nmax++;
-        skip_rest_of_line(w);
+        Skip_rest_of_line(w);
     }
     return nmax;
 }
@@ -110,15 +110,15 @@ void Datafile_reopen(Datafile& w) {
 bool Ifdata(Datafile& w, long double& value) {
     char token[Token_limit];
     std::size_t len = 0;
-    int c = skip_blanks(w);
+    int c = Skip_spaces_and_controls(w);
     if (c == EOF) {
         w.C = ' ';
         return Textreal(std::string_view(), value);
     }
-    c = next(w);
+    c = Next_byte(w);
     for (;;) {
         if (len < Token_limit) token[len++] = char(c);
-        int d = next(w);
+        int d = Next_byte(w);
         if (d == EOF || d == '\n') {
             // A line end stays for the column test and the skip to the next line.
             if (d == '\n') std::ungetc(d, w.f);
@@ -141,12 +141,12 @@ void Read_points(Datafile& w, Tables& t, int Ix, int Iy, int Id, long double Da)
         std::min({t.X.exists() ? t.X.hi : 0, t.Y.exists() ? t.Y.hi : 0, t.D.exists() ? t.D.hi : 0});
     const int K = std::max({Ix, Iy, Id});
     int N = 0;
-    while (N < room && skip_blanks(w) != EOF) {
+    while (N < room && Skip_spaces_and_controls(w) != EOF) {
         N++;
         bool Gx = false, Gy = false, Gd = false;
         for (int L = 1; L <= K; L++) {
             // With no token left on the line every further column is missing.
-            int c = skip_blanks_in_line(w);
+            int c = Skip_spaces_and_controls_in_line(w);
             if (c == EOF || c == '\n') break;
             long double Xa = 0.0L;
             if (!Ifdata(w, Xa)) continue;
@@ -163,12 +163,12 @@ void Read_points(Datafile& w, Tables& t, int Ix, int Iy, int Id, long double Da)
                 Gd = true;
             }
         }
-        skip_rest_of_line(w);
+        Skip_rest_of_line(w);
         if (!Gd) t.D[N] = Da;
         if (!Gx || !Gy) N--;
     }
     t.N = N;
-    close_file(w);
+    Close_file(w);
 }
 
 void Check_two_points(Logfile& log, Tables& t) {
@@ -188,9 +188,9 @@ struct Point {
     long double x, y, d;
 };
 
-Point take(const Tables& t, long i) { return {t.X[int(i)], t.Y[int(i)], t.D[int(i)]}; }
+Point Take_point(const Tables& t, long i) { return {t.X[int(i)], t.Y[int(i)], t.D[int(i)]}; }
 
-void put(Tables& t, long i, const Point& p) {
+void Put_point(Tables& t, long i, const Point& p) {
     t.X[int(i)] = p.x;
     t.Y[int(i)] = p.y;
     t.D[int(i)] = p.d;
@@ -212,13 +212,13 @@ void Sort_by_heap(Tables& t) {
         Point p;
         if (l > 1) {
             l--;
-            p = take(t, l);
+            p = Take_point(t, l);
         } else {
-            p = take(t, r);
-            put(t, r, take(t, 1));
+            p = Take_point(t, r);
+            Put_point(t, r, Take_point(t, 1));
             r--;
             if (r == 1) {
-                put(t, 1, p);
+                Put_point(t, 1, p);
                 break;
             }
         }
@@ -226,11 +226,11 @@ void Sort_by_heap(Tables& t) {
         while (j <= r) {
             if (j < r && t.X[int(j)] < t.X[int(j + 1)]) j++;
             if (!(p.x < t.X[int(j)])) break;
-            put(t, i, take(t, j));
+            Put_point(t, i, Take_point(t, j));
             i = j;
             j = 2 * j;
         }
-        put(t, i, p);
+        Put_point(t, i, p);
     }
 }
 

@@ -67,7 +67,7 @@ std::unique_ptr<long double[]> create_elements(long long count) {
 }
 
 template <int C>
-bool create_band(Bandmatrix<C>& m, int Hi1) {
+bool Create_band(Bandmatrix<C>& m, int Hi1) {
     m.e.reset();
     m.hi = Hi1;
     if (Hi1 < 0) return false;
@@ -75,25 +75,25 @@ bool create_band(Bandmatrix<C>& m, int Hi1) {
     return m.exists();
 }
 
-bool create_data(Datamatrix& m, int Hi1) {
+bool Create_data(Datamatrix& m, int Hi1) {
     m.e.reset();
     m.hi = Hi1;
     m.e = create_elements(Hi1);
     return m.exists();
 }
 
-bool create_table(Tables& t, int Hi1, char Name) {
+bool Create_table(Tables& t, int Hi1, char Name) {
     switch (Name) {
     case 'X':
-    case 'x': return create_data(t.X, Hi1);
+    case 'x': return Create_data(t.X, Hi1);
     case 'Y':
-    case 'y': return create_data(t.Y, Hi1);
+    case 'y': return Create_data(t.Y, Hi1);
     case 'D':
-    case 'd': return create_data(t.D, Hi1);
+    case 'd': return Create_data(t.D, Hi1);
     case 'A':
-    case 'a': return create_band(t.A, Hi1);
+    case 'a': return Create_band(t.A, Hi1);
     case 'R':
-    case 'r': return create_band(t.R, Hi1);
+    case 'r': return Create_band(t.R, Hi1);
     default: return false;
     }
 }
@@ -103,7 +103,7 @@ bool create_table(Tables& t, int Hi1, char Name) {
 void Placematrix(Logfile& log, Tables& t, bool ismice, int Lo1, int Lo2, int Hi1, int Hi2,
                  char Name) {
     Log_write(log, Allocation_head(Lo1, Lo2, Hi1, Hi2, Name));
-    if (create_table(t, Hi1, Name)) {
+    if (Create_table(t, Hi1, Name)) {
         Log_write(log, "successful.\n");
         return;
     }

@@ -12,22 +12,22 @@
 
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool Is_space_tab_or_lf(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool Is_digit(char c) { return c >= '0' && c <= '9'; }
 
-std::string pad_left(std::string s, int width) {
+std::string Pad_left(std::string s, int width) {
     if (width > 0 && int(s.size()) < width) s.insert(0, std::size_t(width - int(s.size())), ' ');
     return s;
 }
 
-int exponent_length(int e) {
+int Exponent_length(int e) {
     int a = e < 0 ? -e : e;
     return a <= 99 ? 4 : a <= 999 ? 5 : 6;
 }
 
-int digits_after_point(int e, int width) {
+int Digits_after_point(int e, int width) {
     if (width <= 0) return 15;
-    int n = width - 3 - exponent_length(e);
+    int n = width - 3 - Exponent_length(e);
     return n < 1 ? 1 : n;
 }
 
@@ -41,7 +41,7 @@ int digits_after_point(int e, int width) {
 // comparison makes it the floor. Above 9 the truncation would be 9 or more,
 // below 0 it would be 0 or less (-1 < q < 0 truncates to zero), so the clamps
 // need no rounding.
-inline long double digit_of(long double q) {
+inline long double Digit_of(long double q) {
     if (q > 9.0L) return 9.0L;
     if (q < 0.0L) return 0.0L;
     long double d = (q + 0x1p63L) - 0x1p63L;
@@ -50,7 +50,7 @@ inline long double digit_of(long double q) {
 
 // Rounding half up of the digits[0..n] taken with remainder r.
 // False when the carry passed the first digit.
-bool round_digits(long double r, long double s, int n, char* digits) {
+bool Round_digits(long double r, long double s, int n, char* digits) {
     if (r < 5.0L * s) return true;
     for (int i = n; i >= 0; i--) {
         if (digits[i] != '9') {
@@ -65,32 +65,32 @@ bool round_digits(long double r, long double s, int n, char* digits) {
 // The mantissa of the exponent form: 1 + n digits of r / s clamped to 0..9
 // into digits[0..n], then rounding half up. False when the carry passed the
 // first digit.
-bool take_digits(long double r, long double s, int n, char* digits) {
+bool Take_digits(long double r, long double s, int n, char* digits) {
     for (int i = 0; i <= n; i++) {
         // The scale is rounded, so past the 19th digit the remainder can drop
         // just below zero; its digit is then 0, never a character before "0".
-        long double d = digit_of(r / s);
+        long double d = Digit_of(r / s);
         digits[i] = char('0' + Rounded(d));
         r = (r - s * d) * 10.0L;
     }
-    return round_digits(r, s, n, digits);
+    return Round_digits(r, s, n, digits);
 }
 
 // take_digits for two numbers at once. Each digit waits for the one before
 // it (a division, a product and a difference), so two independent chains
 // side by side keep the floating-point unit busy while the other waits.
-void take_digits_pair(long double ra, long double sa, char* da_out, bool& a_ok, long double rb,
+void Take_digits_pair(long double ra, long double sa, char* da_out, bool& a_ok, long double rb,
                       long double sb, char* db_out, bool& b_ok, int n) {
     for (int i = 0; i <= n; i++) {
-        long double da = digit_of(ra / sa);
-        long double db = digit_of(rb / sb);
+        long double da = Digit_of(ra / sa);
+        long double db = Digit_of(rb / sb);
         da_out[i] = char('0' + Rounded(da));
         db_out[i] = char('0' + Rounded(db));
         ra = (ra - sa * da) * 10.0L;
         rb = (rb - sb * db) * 10.0L;
     }
-    a_ok = round_digits(ra, sa, n, da_out);
-    b_ok = round_digits(rb, sb, n, db_out);
+    a_ok = Round_digits(ra, sa, n, da_out);
+    b_ok = Round_digits(rb, sb, n, db_out);
 }
 
 // The scale S and exponent e of a finite value, and its magnitude m
@@ -100,7 +100,7 @@ struct Scaled {
     int e;
 };
 
-Scaled scale(long double value) {
+Scaled Scale(long double value) {
     long double m = std::fabs(value);
     long double s = 1.0L;
     int e = 0;
@@ -125,7 +125,7 @@ Scaled scale(long double value) {
 }
 
 // "e", the exponent's sign and at least two digits; the length written.
-int put_exponent(char* out, int e) {
+int Put_exponent(char* out, int e) {
     int a = e < 0 ? -e : e;
     char rev[8];
     int k = 0;
@@ -142,7 +142,7 @@ int put_exponent(char* out, int e) {
 }
 
 // A special value's text right-aligned in the width; the length written.
-int put_special(char* out, const char* text, int width) {
+int Put_special(char* out, const char* text, int width) {
     int len = 0;
     for (int k = 4; k < width; k++) out[len++] = ' ';
     for (int k = 0; k < 4; k++) out[len++] = text[k];
@@ -150,14 +150,14 @@ int put_special(char* out, const char* text, int width) {
 }
 
 // Digits of an integer accumulated into 64 bits; false on overflow.
-bool accumulate(std::uint64_t& acc, unsigned base, unsigned digit) {
+bool Accumulate(std::uint64_t& acc, unsigned base, unsigned digit) {
     if (acc > (std::numeric_limits<std::uint64_t>::max() - digit) / base) return false;
     acc = acc * base + digit;
     return true;
 }
 
-int digit_value(char c) {
-    if (is_digit(c)) return c - '0';
+int Digit_value(char c) {
+    if (Is_digit(c)) return c - '0';
     if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
     if (c >= 'a' && c <= 'z') return c - 'a' + 10;
     return 99;
@@ -165,44 +165,44 @@ int digit_value(char c) {
 
 // One or more digits of the base from text[i]; false when there is none or
 // the value passes 64 bits.
-bool base_digits(std::string_view text, std::size_t& i, unsigned base, std::uint64_t& acc) {
+bool Base_digits(std::string_view text, std::size_t& i, unsigned base, std::uint64_t& acc) {
     std::size_t start = i;
     for (; i < text.size(); i++) {
-        int d = digit_value(text[i]);
+        int d = Digit_value(text[i]);
         if (d >= int(base)) break;
-        if (!accumulate(acc, base, unsigned(d))) return false;
+        if (!Accumulate(acc, base, unsigned(d))) return false;
     }
     return i > start;
 }
 
 // Sign place, first digit, point, the digits already at out[3..n+2], exponent.
-int finish(char* out, long double value, int n, int e) {
+int Finish(char* out, long double value, int n, int e) {
     out[0] = value < 0 ? '-' : ' ';
     out[1] = out[2];
     out[2] = '.';
-    return 3 + n + put_exponent(out + 3 + n, e);
+    return 3 + n + Put_exponent(out + 3 + n, e);
 }
 
 // After every digit was 9: one more pass a power of ten higher gives 1 and
 // zeros. The digit count follows the new exponent, so the text keeps its width.
-int carried_text(char* out, long double value, Scaled sc, int width) {
+int Carried_text(char* out, long double value, Scaled sc, int width) {
     sc.e++;
-    int n = digits_after_point(sc.e, width);
-    take_digits(sc.m, sc.s * 10.0L, n, out + 2);
-    return finish(out, value, n, sc.e);
+    int n = Digits_after_point(sc.e, width);
+    Take_digits(sc.m, sc.s * 10.0L, n, out + 2);
+    return Finish(out, value, n, sc.e);
 }
 
 }   // namespace
 
 int Realtext_to(char* out, long double value, int width) {
-    if (std::isnan(value)) return put_special(out, " NaN", width);
-    if (std::isinf(value)) return put_special(out, value < 0 ? "-Inf" : " Inf", width);
-    Scaled sc = scale(value);
+    if (std::isnan(value)) return Put_special(out, " NaN", width);
+    if (std::isinf(value)) return Put_special(out, value < 0 ? "-Inf" : " Inf", width);
+    Scaled sc = Scale(value);
     // The digits go to out[2..n+2]; the first then moves before the point.
-    int n = digits_after_point(sc.e, width);
-    if (!take_digits(sc.m, sc.s, n, out + 2)) return carried_text(out, value, sc, width);
+    int n = Digits_after_point(sc.e, width);
+    if (!Take_digits(sc.m, sc.s, n, out + 2)) return Carried_text(out, value, sc, width);
     // A finite number is never shorter than its width, so it needs no padding.
-    return finish(out, value, n, sc.e);
+    return Finish(out, value, n, sc.e);
 }
 
 int Realtexts_to(char* out, const long double* values, int count, int width) {
@@ -217,18 +217,18 @@ int Realtexts_to(char* out, const long double* values, int count, int width) {
             Realtext_to(oa, a, width);
             Realtext_to(ob, b, width);
         } else {
-            Scaled sa = scale(a), sb = scale(b);
-            int n = digits_after_point(sa.e, width);
-            if (n != digits_after_point(sb.e, width)) {
+            Scaled sa = Scale(a), sb = Scale(b);
+            int n = Digits_after_point(sa.e, width);
+            if (n != Digits_after_point(sb.e, width)) {
                 Realtext_to(oa, a, width);
                 Realtext_to(ob, b, width);
             } else {
                 bool a_ok, b_ok;
-                take_digits_pair(sa.m, sa.s, oa + 2, a_ok, sb.m, sb.s, ob + 2, b_ok, n);
-                if (a_ok) finish(oa, a, n, sa.e);
-                else carried_text(oa, a, sa, width);
-                if (b_ok) finish(ob, b, n, sb.e);
-                else carried_text(ob, b, sb, width);
+                Take_digits_pair(sa.m, sa.s, oa + 2, a_ok, sb.m, sb.s, ob + 2, b_ok, n);
+                if (a_ok) Finish(oa, a, n, sa.e);
+                else Carried_text(oa, a, sa, width);
+                if (b_ok) Finish(ob, b, n, sb.e);
+                else Carried_text(ob, b, sb, width);
             }
         }
         oa[width] = ' ';
@@ -244,17 +244,17 @@ std::string Realtext(long double value, int width) {
     return text;
 }
 
-std::string Integertext(int value, int width) { return pad_left(std::to_string(value), width); }
+std::string Integertext(int value, int width) { return Pad_left(std::to_string(value), width); }
 
 std::string Padtext(std::string_view text, int width) {
     if (width <= 0) return std::string();
     if (int(text.size()) >= width) return std::string(text.substr(0, std::size_t(width)));
-    return pad_left(std::string(text), width);
+    return Pad_left(std::string(text), width);
 }
 
 bool Textinteger(std::string_view text, int& value) {
     std::size_t i = 0;
-    while (i < text.size() && is_blank(text[i])) i++;
+    while (i < text.size() && Is_space_tab_or_lf(text[i])) i++;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     if (i >= text.size()) return false;
@@ -262,15 +262,15 @@ bool Textinteger(std::string_view text, int& value) {
     std::uint64_t acc = 0;
     if (text[i] == '$') {
         i++;
-        if (!base_digits(text, i, 16, acc)) return false;
+        if (!Base_digits(text, i, 16, acc)) return false;
     } else {
-        if (!base_digits(text, i, 10, acc)) return false;
+        if (!Base_digits(text, i, 10, acc)) return false;
         if (i < text.size() && text[i] == '#') {
             i++;
             if (acc < 2 || acc > 36) return false;
             unsigned base = unsigned(acc);
             acc = 0;
-            if (!base_digits(text, i, base, acc)) return false;
+            if (!Base_digits(text, i, base, acc)) return false;
         }
     }
     if (i != text.size()) return false;
@@ -285,24 +285,24 @@ bool Textinteger(std::string_view text, int& value) {
 
 bool Textreal(std::string_view text, long double& value) {
     std::size_t i = 0;
-    auto skip_blanks = [&] {
-        while (i < text.size() && is_blank(text[i])) i++;
+    auto skip_space_tab_lf = [&] {
+        while (i < text.size() && Is_space_tab_or_lf(text[i])) i++;
     };
-    skip_blanks();
+    skip_space_tab_lf();
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i++] == '-';
-        skip_blanks();
+        skip_space_tab_lf();
     }
 
     long double v = 0.0L;
     int mantissa_digits = 0;
-    for (; i < text.size() && is_digit(text[i]); i++, mantissa_digits++)
+    for (; i < text.size() && Is_digit(text[i]); i++, mantissa_digits++)
         v = v * 10.0L + (long double)(text[i] - '0');
     if (i < text.size() && text[i] == '.') {
         i++;
         long double f = 1.0L / 10.0L;
-        for (; i < text.size() && is_digit(text[i]); i++, mantissa_digits++) {
+        for (; i < text.size() && Is_digit(text[i]); i++, mantissa_digits++) {
             v = v + (long double)(text[i] - '0') * f;
             f = f / 10.0L;
         }
@@ -317,7 +317,7 @@ bool Textreal(std::string_view text, long double& value) {
         std::size_t start = i;
         const std::int64_t limit =
             exp_negative ? std::int64_t(1) << 31 : (std::int64_t(1) << 31) - 1;
-        for (; i < text.size() && is_digit(text[i]); i++) {
+        for (; i < text.size() && Is_digit(text[i]); i++) {
             exponent = exponent * 10 + (text[i] - '0');
             if (exponent > limit) return false;
         }
