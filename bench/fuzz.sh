@@ -1,33 +1,19 @@
 #!/bin/sh
-# Builds the libFuzzer targets of bench/fuzz/ into build-fuzz/ (clang++ with
-# AddressSanitizer and UndefinedBehaviorSanitizer) and runs each for a bounded
-# time, printing executions and crashes per target.
+# Builds the libFuzzer targets of bench/fuzz/ with the project's libraries into
+# build-fuzz/ (CMake's TARVEL_FUZZ: clang++ with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and runs each for a bounded time, printing
+# executions and crashes per target. Exits non-zero when the build fails or a
+# target finds a crash. CI runs it for a few seconds per target.
 #   bench/fuzz.sh [seconds per target, default 60]
 set -eu
 secs=${1:-60}
 src=$(cd "$(dirname "$0")/.." && pwd)
 out=$src/build-fuzz
-cxx=${CXX_FUZZ:-clang++}
-flags="-std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined
-       -fno-sanitize-recover=undefined -ffp-contract=off -I$src"
-mkdir -p "$out"
-
-# target: the sources of the project it needs, then the libraries (-l...)
-build() {
-    name=$1; shift
-    srcs=""
-    for s in "$@"; do
-        case $s in
-            -*) srcs="$srcs $s" ;;
-            *) srcs="$srcs $src/$s" ;;
-        esac
-    done
-    $cxx $flags -o "$out/$name" "$src/bench/fuzz/$name.cpp" $srcs
-}
-build fuzz_lookup config/lookup.cpp datafiles/iofail.cpp
-build fuzz_numtext datafiles/numtext.cpp
-build fuzz_datareader datafiles/datareader.cpp datafiles/numtext.cpp datafiles/logfile.cpp datafiles/iofail.cpp
-build fuzz_keys $(cd "$src" && ls platform/graphics/*.cpp) -lX11 -lpng16 -lz
+# Debug keeps the asserts; TARVEL_FUZZ compiles at -O1.
+cmake -S "$src" -B "$out" -DTARVEL_FUZZ=ON -DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_COMPILER="${CC_FUZZ:-clang}" -DCMAKE_CXX_COMPILER="${CXX_FUZZ:-clang++}"
+cmake --build "$out" --target fuzz --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
+targets=$(cd "$src/bench/fuzz" && ls *.cpp | sed 's/\.cpp$//')
 
 # Seeds: a few typical inputs, so the first runs start from real forms.
 seed() {
@@ -43,13 +29,13 @@ seed fuzz_keys keys '5x\033[A\033[1;5C\033OS\033[14~\033q\033\033[15~b'
 seed fuzz_datareader table '\001\002\003\004# header\n1 2 0.1\n3 4\n\n-5e3 7 x\r\n2.5 1e-3 1e2\n'
 
 status=0
-for t in fuzz_lookup fuzz_numtext fuzz_datareader fuzz_keys; do
+for t in $targets; do
     dir=$out/run-$t
-    rm -rf "$dir"; mkdir -p "$dir"
+    rm -rf "$dir"; mkdir -p "$dir" "$out/corpus/$t"
     len=4096
     [ "$t" = fuzz_datareader ] && len=65536
     set +e
-    (cd "$dir" && "$out/$t" -max_total_time="$secs" -max_len=$len -timeout=10 -rss_limit_mb=2048 \
+    (cd "$dir" && "$out/bench/fuzz/$t" -max_total_time="$secs" -max_len=$len -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$dir/" "$out/corpus/$t" > "$dir/log" 2>&1)
     rc=$?
     set -e

@@ -11,6 +11,8 @@ pkgs=(
   libsm-dev libice-dev libexpat1-dev libbrotli-dev uuid-dev libbz2-dev
   xvfb xauth xdotool x11-utils x11-apps
   xfonts-base xfonts-100dpi xfonts-75dpi pcf2bdf
+  # bench/fuzz.sh: clang++ and its runtimes (libFuzzer, ASan, UBSan)
+  clang libclang-rt-dev
 )
 missing=()
 for p in "${pkgs[@]}"; do

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test; then builds and
-# runs the tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is needed, builds everything and runs every test; checks the
+# worker threads under ThreadSanitizer (tools/tsan.sh); builds the fuzz targets
+# and runs each for a few seconds (bench/fuzz.sh); then builds and runs the
+# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, last, so
+# that the run ends with ctest's summary.
 # This is the CI: warnings are errors, and a window test whose X server does not
 # start fails (CI=true overrides TARVEL_SKIP_X_TESTS).
 set -euo pipefail
@@ -8,10 +11,13 @@ export CI=true
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 jobs=$(nproc)
-options=(-DTARVEL_BUILD_TESTS=ON -DTARVEL_BUILD_BENCH=ON -DTARVEL_WERROR=ON)
+options=(-DBUILD_TESTING=ON -DTARVEL_BUILD_BENCH=ON -DTARVEL_WERROR=ON)
 cmake -S . -B build "${options[@]}"
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+bash tools/tsan.sh
+bash bench/fuzz.sh 5
 
 # Xlib and Motif keep their caches for the whole process; leaks are not checked.
 cmake -S . -B build-asan "${options[@]}" -DTARVEL_SANITIZE=ON

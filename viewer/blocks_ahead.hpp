@@ -11,14 +11,20 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <sched.h>
 #include <thread>
 #include <vector>
 
 // Worker threads beside the caller: enough that the rows' texts keep ahead of
 // the caller's writes; at most six, leaving cores to the caller and the rest.
+// The CPUs counted are those the process may run on (its affinity mask, which
+// taskset and cgroup cpusets narrow), not all the machine has.
 inline int Ahead_workers() {
-    unsigned n = std::thread::hardware_concurrency();
-    return n <= 1 ? 0 : int(std::min(n - 1, 6u));
+    cpu_set_t cpus;
+    const int n = sched_getaffinity(0, sizeof cpus, &cpus) == 0
+                      ? CPU_COUNT(&cpus)
+                      : int(std::thread::hardware_concurrency());
+    return n <= 1 ? 0 : std::min(n - 1, 6);
 }
 
 // make(b, block) fills a Block for every b = 0 .. count - 1, use(block) takes
@@ -32,6 +38,11 @@ inline int Ahead_workers() {
 // takes; so the caller wakes no one: it only says how many blocks it has
 // taken, and a waiting worker looks again every Look_again. The caller takes
 // a made block without the lock and sleeps only for a block not yet made.
+//
+// Hand-offs: a worker fills block[s], then stores b in made[s] with release;
+// the caller reads block[s] once it finds b there by a load with acquire (or
+// under the lock). The caller stores its taken count `used` with release once
+// done with a block; a worker loads it with acquire before refilling the slot.
 constexpr std::chrono::microseconds Look_again{500};
 
 template <class Block, class Make, class Use>
@@ -55,13 +66,15 @@ void Blocks_ahead(int count, int workers, Make make, Use use) {
     int next = 0;                // the next block for a worker to take
     int awaited = -1;            // the block the caller waits for, if any
     std::mutex m;
-    std::condition_variable slot_free, block_made;
+    // slot_recheck is not signalled while blocks remain: a worker without a
+    // free slot sleeps Look_again with the lock released and looks again.
+    std::condition_variable slot_recheck, block_made;
 
     auto worker = [&] {
         std::unique_lock<std::mutex> lock(m);
         for (;;) {
             while (next < count && next >= used.load(std::memory_order_acquire) + slots)
-                slot_free.wait_for(lock, Look_again);
+                slot_recheck.wait_for(lock, Look_again);   // a timed re-check
             if (next >= count) return;
             const int b = next++;
             lock.unlock();
@@ -85,7 +98,8 @@ void Blocks_ahead(int count, int workers, Make make, Use use) {
         use(block[b % slots]);
         used.store(b + 1, std::memory_order_release);
     }
-    // Every block is taken: the workers still waiting for a slot can end.
-    slot_free.notify_all();
+    // Every block is taken: the workers still waiting for a slot can end
+    // without sleeping out their Look_again.
+    slot_recheck.notify_all();
     for (std::thread& t : threads) t.join();
 }

@@ -3,6 +3,8 @@
 // coefficient table equals rows made one by one in interval order, and a pass
 // that draws from the kept markers and deviation draws what a pass that finds
 // them again draws (and sums the same deviations).
+#include <sched.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -119,6 +121,26 @@ TEST(BlocksAhead, EveryBlockInOrderWithAnyWorkers) {
                 ASSERT_EQ(seen.size(), std::size_t(count) * 3) << workers;
                 for (std::size_t k = 0; k < seen.size(); ++k) EXPECT_EQ(seen[k], int(k / 3));
             }
+}
+
+// The worker count follows the CPUs the thread may run on (as under taskset),
+// not the machine's: k of them give k - 1 workers, none for one, at most six.
+TEST(BlocksAhead, WorkersFollowTheAffinityMask) {
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    std::vector<int> ids;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &allowed)) ids.push_back(c);
+    for (std::size_t k = 1; k <= std::min<std::size_t>(ids.size(), 8); ++k) {
+        int workers = -1;
+        std::thread([&] {   // a mask set here narrows this thread alone
+            cpu_set_t some;
+            CPU_ZERO(&some);
+            for (std::size_t i = 0; i < k; ++i) CPU_SET(ids[i], &some);
+            if (sched_setaffinity(0, sizeof some, &some) == 0) workers = Ahead_workers();
+        }).join();
+        EXPECT_EQ(workers, k == 1 ? 0 : std::min(int(k) - 1, 6)) << k << " CPUs";
+    }
 }
 
 }   // namespace
