@@ -57,16 +57,16 @@ inline void Final_step(int N, int Nm, const Datamatrix& X, const Datamatrix& Y, 
     A(N, 3) = 0;
     A(1, 4) = 0;
     for (int i = 2; i <= N; i++)
-        A(i, 4) = A(i - 1, 4) + (A(i, 0) + A(i - 1, 0)) * Delta(X, i - 1) * 0.5L -
-                  Delta(X, i - 1) * Delta(X, i - 1) * Delta(X, i - 1) * (A(i, 2) + A(i - 1, 2)) /
-                      12.0L;
+        A(i, 4) =
+            A(i - 1, 4) + (A(i, 0) + A(i - 1, 0)) * Delta(X, i - 1) * 0.5L -
+            Delta(X, i - 1) * Delta(X, i - 1) * Delta(X, i - 1) * (A(i, 2) + A(i - 1, 2)) / 12.0L;
 }
 
 }   // namespace reference_detail
 
 // Fits the N points of X, Y with errors D into rows 0 .. N of A.
-inline Reference_result Reference_fit(int N, int MaxIter, const Datamatrix& X,
-                                      const Datamatrix& Y, const Datamatrix& D, Coefmatrix& A) {
+inline Reference_result Reference_fit(int N, int MaxIter, const Datamatrix& X, const Datamatrix& Y,
+                                      const Datamatrix& D, Coefmatrix& A) {
     using namespace reference_detail;
     const int Nm = N - 1;
     const long double Nr = static_cast<long double>(N);
@@ -110,8 +110,7 @@ inline Reference_result Reference_fit(int N, int MaxIter, const Datamatrix& X,
         for (int i = 2; i <= Nm; i++) {
             R(i - 1, R.r1) = f * R(i - 1, R.r);
             R(i - 2, R.r2) = g * R(i - 2, R.r);
-            R(i, R.r) = 1.0L / (p * A(i, 1) + R(i, R.t) - f * R(i - 1, R.r1) -
-                                g * R(i - 2, R.r2));
+            R(i, R.r) = 1.0L / (p * A(i, 1) + R(i, R.t) - f * R(i - 1, R.r1) - g * R(i - 2, R.r2));
             R(i, R.u) = A(i, 0) - R(i - 1, R.r1) * R(i - 1, R.u) - R(i - 2, R.r2) * R(i - 2, R.u);
             f = p * A(i, 2) + R(i, R.t1) - h * R(i - 1, R.r1);
             g = h;
@@ -120,11 +119,12 @@ inline Reference_result Reference_fit(int N, int MaxIter, const Datamatrix& X,
         // Back substitution; u(N + 1) lies beyond the table, so the last
         // product is left out at Nm.
         for (int i = Nm; i >= 2; i--) {
-            if (i == Nm)
+            if (i == Nm) {
                 R(i, R.u) = R(i, R.r) * R(i, R.u) - R(i, R.r1) * R(i + 1, R.u);
-            else
-                R(i, R.u) = R(i, R.r) * R(i, R.u) - R(i, R.r1) * R(i + 1, R.u) -
-                            R(i, R.r2) * R(i + 2, R.u);
+            } else {
+                R(i, R.u) =
+                    R(i, R.r) * R(i, R.u) - R(i, R.r1) * R(i + 1, R.u) - R(i, R.r2) * R(i + 2, R.u);
+            }
         }
         // Slope sweep: v is D^2 times the slope jumps of u; e sums v times
         // those jumps, and F = e p^2 is the weighted residual sum.
@@ -162,10 +162,11 @@ inline Reference_result Reference_fit(int N, int MaxIter, const Datamatrix& X,
             return {0, k};
         }
         const long double s = (Nr - F) / ((std::sqrt(Nr / e) + p) * H);
-        if (k == 1)
+        if (k == 1) {
             p = p + s;
-        else
+        } else {
             p = p + s * std::sqrt(Nr / F);
+        }
         if (k == MaxIter) {
             Final_step(N, Nm, X, Y, p, A, R);
             return {2, k};

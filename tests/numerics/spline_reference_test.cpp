@@ -41,7 +41,8 @@ long double Power10(int e) { return std::pow(10.0L, static_cast<long double>(e))
 // - Wild, N up to 12: x, values and errors from 1e-2000 to 1e2000 each, where
 //   the numbers underflow, overflow and become values that are not numbers.
 // On values that are not numbers the x87 takes microseconds an operation, so
-// the problems that can run to the limit of 1000 on them are the small ones.
+// only small problems may run to the limit of 1000 on them: hard ones up to
+// 30 knots, wild ones up to 3.
 enum Kind { Ordinary, Hard, Wild };
 
 struct Problem {
@@ -117,14 +118,14 @@ long double Draw_y(Gen& gen, Problem& pb, Tables& t) {
         t.Y[i] = ys * y;
         if (sd > 0) t.Y[i] = t.Y[i] + sd * noise(gen);
     }
-    pb.what += std::string(", y ") + shapes[shape] + " 1e" + std::to_string(ex) +
-               (exact ? " exact" : "");
+    pb.what +=
+        std::string(", y ") + shapes[shape] + " 1e" + std::to_string(ex) + (exact ? " exact" : "");
     return exact ? ys : sd;
 }
 
 void Draw_d(Gen& gen, Problem& pb, Tables& t, long double noise) {
     static const char* spreads[] = {"equal", "within 4x", "some 0", "twelve decades", "all 0"};
-    int spread = Pick(gen, 0, 19) == 0 ? 4 : Pick(gen, 0, pb.kind == Ordinary ? 2 : 3);
+    const int spread = Pick(gen, 0, 19) == 0 ? 4 : Pick(gen, 0, pb.kind == Ordinary ? 2 : 3);
     long double base = noise * Power10(Pick(gen, 0, 2) ? 0 : Pick(gen, -4, 3));
     if (pb.kind == Wild && Pick(gen, 0, 1)) base = Power10(Far_exponent(gen));
     for (int i = 1; i <= t.N; i++) {
