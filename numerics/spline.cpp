@@ -44,7 +44,7 @@ struct Work {
     long double& t(int i) { return R(i, 3); }    // diagonal of the interval part
     long double& t1(int i) { return R(i, 4); }   // off-diagonal of the interval part
     long double& u(int i) { return R(i, 5); }    // solution of the banded system
-    long double& v(int i) { return R(i, 6); }    // slope jumps tau of v; v once the fit ends
+    long double& v(int i) { return R(i, 6); }    // tau shifted by one index (Slope_sweep); then v
 };
 
 // Columns of A: during the fit rows 2 .. Nm hold the right-hand side and the bands.
@@ -134,8 +134,10 @@ void Back_substitution(const Coefmatrix& A, Work w, long double p, int Nm) {
 }
 
 // The slope sweep: e, the sum of v times the slope jumps of u, where v is D^2
-// times those jumps. During the fit the slope jumps tau of v go into the v
-// column; once it ends (Keep_v), v itself, for the cubics.
+// times those jumps. During the iteration the v column holds tau, the slope
+// of v over each interval, shifted by one index: v(i) = tau_(i-1) =
+// (v_i - v_(i-1)) / Delta_(i-1) for i = 2 .. N. Once the fit ends (Keep_v)
+// it holds v itself, for the cubics.
 template <bool Keep_v>
 long double Slope_sweep(int N, const Datamatrix& X, const Datamatrix& D, Work w, int Nm) {
     long double e = 0, sigma_prev = 0, sigma = 0, v_prev = 0;
@@ -158,7 +160,9 @@ long double Slope_sweep(int N, const Datamatrix& X, const Datamatrix& D, Work w,
 }
 
 // The correction sweep: q, the sum of w^2 times the reciprocal pivots, where
-// w_j = tau_{j+1} - tau_j - r1(j-1) w_{j-1} - r2(j-2) w_{j-2}.
+// w_j = tau_j - tau_(j-1) - r1(j-1) w_(j-1) - r2(j-2) w_(j-2); with tau one
+// index up in the v column, tau_j - tau_(j-1) is v(j+1) - v(j). Only the step
+// on p uses q, so the sweep runs after the two exit tests.
 long double Correction_sweep(const Coefmatrix& A, Work w, long double p, int Nm) {
     long double q = 0, w_prev = 0, w_prev2 = 0;   // no w at knots 0 and 1
     for (int j = 2; j <= Nm; j++) {
@@ -227,8 +231,7 @@ void Smooth_spline(int N, int MaxIter, int& Code, const Datamatrix& X, const Dat
         Forward_sweep(A, w, p, Nm);
         Back_substitution(A, w, p, Nm);
         const long double e = Slope_sweep<false>(N, X, D, w, Nm);
-        const long double q = Correction_sweep(A, w, p, Nm);
-        long double F = e * p * p;
+        const long double F = e * p * p;
         if (std::fabs(p * (X[N] - X[1])) > 1000000.0L && Nr > F) {
             Code = Fit_early;
             break;
@@ -237,7 +240,8 @@ void Smooth_spline(int N, int MaxIter, int& Code, const Datamatrix& X, const Dat
             Code = Fit_converged;
             break;
         }
-        long double H = e - p * q;
+        const long double q = Correction_sweep(A, w, p, Nm);
+        const long double H = e - p * q;
         if (H == 0) {
             Code = Fit_converged;
             break;
