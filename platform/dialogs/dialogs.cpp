@@ -16,6 +16,7 @@
 #include <Xm/Protocols.h>
 #include <Xm/Xm.h>
 #include <X11/Shell.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <cstdio>
@@ -58,6 +59,17 @@ int dlg_io_error(Display* d) {
     return dlg_session.old_io ? dlg_session.old_io(d) : 0;
 }
 
+// Every window manager shell realized on the layer's connection (the dialogs'
+// among them) names the process that owns it, as the graphics window does.
+void dlg_name_process(Widget, XtPointer, XtPointer call) {
+    const auto* change = static_cast<XtChangeHookDataRec*>(call);
+    if (std::strcmp(change->type, XtHrealizeWidget) != 0 || !XtIsWMShell(change->widget)) return;
+    const long pid = getpid();   // format 32 properties are passed as longs
+    Display* d = XtDisplay(change->widget);
+    XChangeProperty(d, XtWindow(change->widget), XInternAtom(d, "_NET_WM_PID", False), XA_CARDINAL,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+}
+
 // Opening the display with Xlib first lets a missing or unreachable server be
 // seen without Xt, whose error handlers end the process.
 bool dlg_connect(Dlg_session& s) {
@@ -71,6 +83,7 @@ bool dlg_connect(Dlg_session& s) {
     char name[] = "tarvelgx";
     char* argv[] = {name, nullptr};
     XtDisplayInitialize(s.app, s.dpy, "tarvelgx", "Tarvelgx", nullptr, 0, &argc, argv);
+    XtAddCallback(XtHooksOfDisplay(s.dpy), XtNchangeHook, dlg_name_process, nullptr);
     // Dialogs are placed over their parent: put the hidden parent mid-screen.
     Screen* scr = DefaultScreenOfDisplay(s.dpy);
     Arg args[5];

@@ -24,6 +24,7 @@
 #include <optional>
 #include <poll.h>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -263,6 +264,24 @@ void xw_fixed_size() {
     XFree(hints);
 }
 
+// Names the process that owns the window, as window managers look for it:
+// _NET_WM_PID with the host it runs on (WM_CLIENT_MACHINE) beside it, since
+// a process id means nothing without its host.
+void xw_name_process() {
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0) {
+        char* names[] = {host};
+        XTextProperty text;
+        if (XStringListToTextProperty(names, 1, &text)) {
+            XSetWMClientMachine(xw.dpy, xw.win, &text);
+            XFree(text.value);
+        }
+    }
+    const long pid = getpid();   // format 32 properties are passed as longs
+    XChangeProperty(xw.dpy, xw.win, XInternAtom(xw.dpy, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+}
+
 // What one X event means to the caller: false when it is nothing for it.
 // Runs of pointer motion are taken as their last one.
 bool xw_translate(XEvent& ev, GrMouseEvent* e) {
@@ -391,6 +410,7 @@ bool xw_set_mode(int w, int h) {
                            InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &a);
     xw.gc = XCreateGC(xw.dpy, xw.win, 0, nullptr);
     xw_fixed_size();
+    xw_name_process();
     XSetWMProtocols(xw.dpy, xw.win, &xw.wm_delete, 1);
     XMapWindow(xw.dpy, xw.win);
     xw_wait_mapped();

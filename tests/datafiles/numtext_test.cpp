@@ -236,7 +236,7 @@ TEST(Textreal, HugeExponentsEndAtOnce) {
     };
     int driver_rc = 0;
     const Child_result r = Run_child(
-        convert, [] { return 0; }, driver_rc);
+        convert, [](pid_t) { return 0; }, driver_rc);
     EXPECT_EQ(r.status, 0) << "killed at the deadline: a loop did not stop";
     EXPECT_EQ(r.out, "as expected");
 }

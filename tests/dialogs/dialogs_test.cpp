@@ -56,11 +56,11 @@ Xvfb* DialogsX::x_ = nullptr;
 // after it is the file chosen.
 TEST_F(DialogsX, TypedNameAndReturnGiveThatPath) {
     int rc = -1;
-    Child_result r = Run_child(Choose,
-                               Script(Focus_window(Title) +
-                                      " && xdotool type 'chosen by hand.dat'"
-                                      " && " +
-                                      Press_until_closed("Return")),
+    Child_result r = Run_child(Choose, Script([](pid_t pid) {
+                                   return Focus_window(pid, Title) +
+                                          " && xdotool type 'chosen by hand.dat' && " +
+                                          Press_until_closed("Return");
+                               }),
                                rc);
     EXPECT_EQ(rc, 0);
     ASSERT_EQ(r.status, 0);
@@ -76,8 +76,11 @@ TEST_F(DialogsX, ANonBlankDefaultIsTheFirstSelection) {
         return text;
     };
     int rc = -1;
-    Child_result r = Run_child(
-        choose_preset, Script(Focus_window(Title) + " && " + Press_until_closed("Return")), rc);
+    Child_result r =
+        Run_child(choose_preset, Script([](pid_t pid) {
+                      return Focus_window(pid, Title) + " && " + Press_until_closed("Return");
+                  }),
+                  rc);
     EXPECT_EQ(rc, 0);
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "path:" + def);
@@ -86,12 +89,12 @@ TEST_F(DialogsX, ANonBlankDefaultIsTheFirstSelection) {
 TEST_F(DialogsX, ReturnOnADirectoryOpensItAndKeepsTheDialog) {
     fs::create_directory("sub");
     int rc = -1;
-    Child_result r = Run_child(Choose,
-                               Script(Focus_window(Title) +
-                                      " && xdotool type 'sub' && xdotool key Return"
-                                      " && sleep 0.3 && xdotool type 'b.dat'"
-                                      " && " +
-                                      Press_until_closed("Return")),
+    Child_result r = Run_child(Choose, Script([](pid_t pid) {
+                                   return Focus_window(pid, Title) +
+                                          " && xdotool type 'sub' && xdotool key Return"
+                                          " && sleep 0.3 && xdotool type 'b.dat' && " +
+                                          Press_until_closed("Return");
+                               }),
                                rc);
     EXPECT_EQ(rc, 0);
     ASSERT_EQ(r.status, 0);
@@ -102,21 +105,20 @@ TEST_F(DialogsX, CancelGivesNone) {
     // Escape is the cancel key of a Motif dialog.
     int rc = -1;
     Child_result r =
-        Run_child(Choose, Script(Focus_window(Title) + " && " + Press_until_closed("Escape")), rc);
+        Run_child(Choose, Script([](pid_t pid) {
+                      return Focus_window(pid, Title) + " && " + Press_until_closed("Escape");
+                  }),
+                  rc);
     EXPECT_EQ(rc, 0);
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "none");
 }
 
-// Sends the window manager's close request to the visible window titled name.
-int Close_window(const std::string& name) {
-    std::string cmd = "timeout 20 xdotool search --sync --onlyvisible --name '^" + name + "$'";
-    FILE* f = popen(cmd.c_str(), "r");
-    unsigned long id = 0;
-    if (!f) return 1;
-    bool found = fscanf(f, "%lu", &id) == 1;
-    pclose(f);
-    Display* d = found ? XOpenDisplay(nullptr) : nullptr;
+// Sends the window manager's close request to the visible window of process
+// pid titled name.
+int Close_window(pid_t pid, const std::string& name) {
+    const unsigned long id = Find_window(pid, "^" + name + "$");
+    Display* d = id != 0 ? XOpenDisplay(nullptr) : nullptr;
     if (!d) return 1;
     XEvent ev{};
     ev.xclient.type = ClientMessage;
@@ -133,7 +135,7 @@ int Close_window(const std::string& name) {
 TEST_F(DialogsX, WindowManagerCloseGivesNone) {
     int rc = -1;
     Child_result r = Run_child(
-        Choose, [] { return Close_window(Title); }, rc);
+        Choose, [](pid_t pid) { return Close_window(pid, Title); }, rc);
     EXPECT_EQ(rc, 0);
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "none");
@@ -146,11 +148,12 @@ TEST_F(DialogsX, MessageBoxShowsAndClosesWithReturnThenAFileDialogOpens) {
         return "closed " + Choose();
     };
     int rc = -1;
-    Child_result r =
-        Run_child(both,
-                  Script(Focus_window("tarvelgx") + " && " + Press_until_closed("Return") + " && " +
-                         Focus_window(Title) + " && " + Press_until_closed("Escape")),
-                  rc);
+    Child_result r = Run_child(
+        both, Script([](pid_t pid) {
+            return Focus_window(pid, "tarvelgx") + " && " + Press_until_closed("Return") + " && " +
+                   Focus_window(pid, Title) + " && " + Press_until_closed("Escape");
+        }),
+        rc);
     EXPECT_EQ(rc, 0);
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "closed none");
@@ -220,7 +223,7 @@ TEST_P(Headless, FileChoiceGivesNoneWithoutWaiting) {
     int driver_rc = 0;
     const Child_result r = Run_child(
         [] { return std::string(dwgfil(Title, " ", "*.dat") == nullptr ? "none" : "a file"); },
-        [] { return 0; }, driver_rc);
+        [](pid_t) { return 0; }, driver_rc);
     EXPECT_EQ(r.status, 0) << "killed at the deadline: the choice waited";
     EXPECT_EQ(r.out, "none");
 }

@@ -58,7 +58,7 @@ protected:
         ASSERT_NE(w, 0u) << dir.read("child.txt");
         ASSERT_TRUE(Wait_for([&] { return Output_complete(dir); }));
         ASSERT_TRUE(px.settle(w));
-        Xdo("windowfocus --sync " + std::to_string(w));
+        ASSERT_TRUE(Focus_window(w));   // the quick keys are typed, not sent to the window
     }
     // Sends key until done holds: xdotool may lose a key now and then, and
     // the keys sent this way (F3, F4, "q") only repeat what they did.
@@ -122,6 +122,30 @@ TEST_F(Xinput, QuickSmoothingKeysAllApply) {
     EXPECT_TRUE(png.w == want.png.w && png.h == want.png.h && png.rgb == want.png.rgb);
     quit();
     EXPECT_TRUE(dir.read("tarvel.out") == want.out);
+}
+
+// A window of the same title that another process shows (a run before, not
+// yet taken down by the server) is not taken for the program's: the keys
+// reach the program's own window, and once it has gone, its picture cannot
+// be read and the wait for it to hold still fails.
+TEST_F(Xinput, SameTitleInAnotherProcessIsNotTheWindow) {
+    Display* d = XOpenDisplay(nullptr);
+    ASSERT_NE(d, nullptr);
+    const Window stale = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 640, 480, 0, 0, 0);
+    XStoreName(d, stale, Version.c_str());
+    XMapWindow(d, stale);
+    XSync(d, False);
+    start("JumpSize = 10\n");
+    EXPECT_NE(w, stale);
+    const std::string before = px.grab(w);
+    Xdo("key F2");
+    EXPECT_TRUE(px.changed_from(w, before));
+    XCloseDisplay(d);
+    quit();
+    // The server takes the window down when it sees the connection end.
+    ASSERT_TRUE(Wait_for([&] { return px.grab(w).empty(); }));
+    EXPECT_FALSE(px.settle(w));
+    EXPECT_FALSE(px.changed_from(w, before));
 }
 
 // F2 held down for two seconds: the server repeats the press (about 35 times

@@ -88,7 +88,7 @@ TEST_P(Xlost, ConnectionClosedByTheServer) {
 
 TEST_P(Xlost, ServerEndedUnderTheFileDialog) {
     Program run(dir, {}, X_run(GetParam()));
-    ASSERT_NE(Find_window(run, "^Open data file: $", true), 0u) << dir.read("child.txt");
+    ASSERT_NE(Find_window(run, "^Open data file: $"), 0u) << dir.read("child.txt");
     x.stop();
     expect_lost(run, {Version + " has started ..."}, "");
 }

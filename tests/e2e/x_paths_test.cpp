@@ -63,9 +63,9 @@ protected:
 TEST_P(Xpaths, FileDialogChoosesTheDataFile) {
     dir.write("tarvel.cfg", "[Tarvel]\n");
     Program run(dir, {}, X_run(GetParam()));
-    const unsigned long box = Find_window(run, "^Open data file: $", true);
+    const unsigned long box = Find_window(run, "^Open data file: $");
     ASSERT_NE(box, 0u) << dir.read("child.txt");
-    Xdo("windowfocus --sync " + std::to_string(box));
+    ASSERT_TRUE(Focus_window(box));
     Xdo("key ctrl+slash");   // select all: what is typed replaces it
     Xdo("type '" + dir.file("sine.dat") + "'");
     Xdo("key Return");
@@ -86,7 +86,7 @@ TEST_P(Xpaths, FileDialogChoosesTheDataFile) {
 TEST_P(Xpaths, ErrorBoxForAMissingDataFile) {
     dir.write("tarvel.cfg", "[Tarvel]\n");
     Program run(dir, {"nosuch.dat"}, X_run(GetParam()));
-    const unsigned long box = Find_window(run, "^tarvelgx$", true);
+    const unsigned long box = Find_window(run, "^tarvelgx$");
     ASSERT_NE(box, 0u) << dir.read("child.txt");
     // The box holds the run until it is closed.
     EXPECT_EQ(Lines_of(dir.read("tarvel.log")).size(), 1u);

@@ -67,20 +67,31 @@ public:
         XDestroyImage(img);
         return bytes;
     }
-    // Waits until the picture holds still for 150 ms: the program waits for input.
+    // Waits until the picture holds still for 150 ms: the program waits for
+    // input. A window that cannot be read (closed, or never there) fails.
     bool settle(unsigned long window) {
         std::string last = grab(window);
-        return Wait_for([&] {
+        bool gone = last.empty();
+        const bool held = !gone && Wait_for([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(150));
             std::string now = grab(window);
+            gone = now.empty();
             const bool same = now == last;
             last = std::move(now);
-            return same;
+            return gone || same;
         });
+        return held && !gone;
     }
-    // Waits until the picture differs from before, then until it holds still.
+    // Waits until the picture differs from before, then until it holds still;
+    // fails as soon as the window cannot be read.
     bool changed_from(unsigned long window, const std::string& before) {
-        return Wait_for([&] { return grab(window) != before; }) && settle(window);
+        if (before.empty()) return false;
+        std::string now;
+        Wait_for([&] {
+            now = grab(window);
+            return now != before;
+        });
+        return !now.empty() && now != before && settle(window);
     }
 
 private:

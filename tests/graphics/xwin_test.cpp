@@ -1,6 +1,7 @@
-// The X11 driver under a private Xvfb: opening, the window's title, size and
-// fixed-size hints, key codes and clicks sent with xdotool, the close message,
-// and screenshots (xwd) that must show what the screen context holds.
+// The X11 driver under a private Xvfb: opening, the window's title, size,
+// fixed-size hints and process id, key codes and clicks sent with xdotool, the
+// close message, and screenshots (xwd) that must show what the screen context
+// holds.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -29,14 +30,14 @@ protected:
         server = nullptr;
     }
 
-    // A window of w x h titled title; its X id in win.
+    // A window of w x h titled title, holding the focus; its X id in win.
     void open(int w, int h, const char* title, int bpp = 24) {
         ASSERT_NE(GrSetDriver("xwin"), 0);
         ASSERT_NE(GrSetMode(26, w, h, bpp, 0, 0), 0);
         GrSetWindowTitle(title);
-        std::string id = Shell(std::string("xdotool search --name '^") + title + "$'");
-        win = std::strtoul(id.c_str(), nullptr, 10);
+        win = Find_window(getpid(), std::string("^") + title + "$");
         ASSERT_NE(win, 0ul) << "no window titled " << title;
+        ASSERT_TRUE(Focus_window(win));
         GrMouseEvent e;
         GrMouseGetEventT(0, &e, 0);   // the first Expose
     }
@@ -113,14 +114,17 @@ TEST_F(XwinTest, WindowHasTheTitleTheSizeAndAFixedSize) {
     GrSetWindowTitle("tarvelgx title test \xe9");
     EXPECT_NE(xdotool("getwindowgeometry " + std::to_string(win)).find("Geometry: 320x200"),
               std::string::npos);
-    std::string props =
-        Shell("xprop -id " + std::to_string(win) + " WM_NORMAL_HINTS _NET_WM_NAME WM_PROTOCOLS");
+    std::string props = Shell("xprop -id " + std::to_string(win) +
+                              " WM_NORMAL_HINTS _NET_WM_NAME WM_PROTOCOLS _NET_WM_PID");
     EXPECT_NE(props.find("minimum size: 320 by 200"), std::string::npos) << props;
     EXPECT_NE(props.find("maximum size: 320 by 200"), std::string::npos) << props;
     EXPECT_NE(props.find("_NET_WM_NAME(UTF8_STRING) = \"tarvelgx title test \xc3\xa9\""),
               std::string::npos)
         << props;
     EXPECT_NE(props.find("WM_DELETE_WINDOW"), std::string::npos) << props;
+    // The process it belongs to, as window managers and tests look for it.
+    EXPECT_NE(props.find("_NET_WM_PID(CARDINAL) = " + std::to_string(getpid())), std::string::npos)
+        << props;
 }
 
 // Key names as xdotool sends them and the codes the program must see.
@@ -171,7 +175,6 @@ std::string key_names() {
 TEST_F(XwinTest, KeysArriveThroughKeyRead) {
     map_eacute();
     open(300, 200, "tarvelgx keys");
-    xdotool("mousemove --window " + std::to_string(win) + " 20 20");   // focus follows the pointer
     xdotool("key" + key_names());
     alarm(60);   // a lost key would block the read for ever
     for (const KeyCase& k : key_cases) EXPECT_EQ(GrKeyRead(), k.code) << k.name;
@@ -181,7 +184,6 @@ TEST_F(XwinTest, KeysArriveThroughKeyRead) {
 TEST_F(XwinTest, KeysArriveThroughMouseEvents) {
     map_eacute();
     open(300, 200, "tarvelgx key events");
-    xdotool("mousemove --window " + std::to_string(win) + " 20 20");
     xdotool("key" + key_names());
     std::vector<int> keys = event_keys(std::size(key_cases));
     ASSERT_EQ(keys.size(), std::size(key_cases));
@@ -360,8 +362,9 @@ TEST(Xwin16Test, ScreenshotAtSixteenBits) {
     GrBox(121, 0, 159, 89, GrAllocColor(200, 100, 50));
     GrMouseEvent e;
     GrMouseGetEventT(0, &e, 0);
-    std::string id = Shell("xdotool search --name '^tarvelgx sixteen$'");
-    Window_shot s = Xwd_shot(std::to_string(std::strtoul(id.c_str(), nullptr, 10)));
+    const unsigned long win = Find_window(getpid(), "^tarvelgx sixteen$");
+    ASSERT_NE(win, 0ul);
+    Window_shot s = Xwd_shot(std::to_string(win));
     const GrContext* c = GrScreenContext();
     ASSERT_EQ(s.w, c->w);
     ASSERT_EQ(s.h, c->h);

@@ -16,10 +16,11 @@ struct Child_result {
 };
 
 // Runs body in a child, which then ends with status done_status (a body may
-// also end the process itself), and driver here; driver_rc is what driver
-// returned. The child has 30 s to end, or it is killed.
+// also end the process itself), and driver here with the child's process id,
+// by which it finds the child's windows; driver_rc is what driver returned.
+// The child has 30 s to end, or it is killed.
 inline Child_result Run_child(const std::function<std::string()>& body,
-                              const std::function<int()>& driver, int& driver_rc,
+                              const std::function<int(pid_t)>& driver, int& driver_rc,
                               int done_status = 0) {
     int fds[2];
     if (pipe(fds) != 0) return {};
@@ -31,7 +32,7 @@ inline Child_result Run_child(const std::function<std::string()>& body,
         _exit(done_status);
     }
     close(fds[1]);
-    driver_rc = driver();
+    driver_rc = driver(pid);
     Child_result res;
     int status = 0;
     if (!Wait_for([&] { return waitpid(pid, &status, WNOHANG) != 0; }, 30000)) {
@@ -47,7 +48,8 @@ inline Child_result Run_child(const std::function<std::string()>& body,
     return res;
 }
 
-// A driver that runs a shell script; its result is std::system's.
-inline std::function<int()> Script(const std::string& script) {
-    return [script] { return std::system(script.c_str()); };
+// A driver that runs the shell script made for the child's process id; its
+// result is std::system's.
+inline std::function<int(pid_t)> Script(const std::function<std::string(pid_t)>& script) {
+    return [script](pid_t pid) { return std::system(script(pid).c_str()); };
 }

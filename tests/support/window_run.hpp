@@ -1,7 +1,8 @@
 // A run of the program in its own window on a private X server, as the window
 // tests start it: a fresh directory with tarvel.cfg and one data file, the
-// program on the server's display, its window found and its first output
-// file written. The server outlives the program (members end in reverse).
+// program on the server's display, its window found and given the focus (keys
+// typed go to it) and its first output file written. The server outlives the
+// program (members end in reverse).
 #pragma once
 #include <memory>
 #include <string>
@@ -17,14 +18,15 @@ struct Window_run {
     std::unique_ptr<Program> p;
     std::string window;   // the window's X id as text; empty until it is found
 
-    // Starts the program on the data file; false when its window or its first
-    // output file did not come. Call XVFB_REQUIRED(x) first.
+    // Starts the program on the data file; false when its window did not come
+    // or take the focus, or its first output file did not come. Call
+    // XVFB_REQUIRED(x) first.
     bool start(const std::string& cfg, const std::string& data_name, const std::string& data) {
         dir.write("tarvel.cfg", cfg);
         dir.write(data_name, data);
         p = std::make_unique<Program>(dir, std::vector<std::string>{data_name}, On_display());
         const unsigned long id = Find_window(*p, "^" + std::string(Version_text) + "$");
-        if (id == 0) return false;
+        if (id == 0 || !Focus_window(id)) return false;
         window = std::to_string(id);
         return Wait_for([&] { return dir.exists("tarvel.out"); });
     }

@@ -1,10 +1,12 @@
 // Shell and window helpers for window tests: a command's output, the window
-// of a running program, focusing and closing a window, and a window's pixels
-// as xwd dumps them (TrueColor ZPixmap of 16 or 32 bits).
+// of a process found by its process id (which the program's windows carry as
+// _NET_WM_PID), focusing and closing a window, and a window's pixels as xwd
+// dumps them (TrueColor ZPixmap of 16 or 32 bits).
 #pragma once
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 #include "tests/support/program.hpp"
 #include "tests/support/wait.hpp"
@@ -21,36 +23,67 @@ inline std::string Shell(const std::string& command) {
     return out;
 }
 
-// The first window of the running program whose name matches the pattern,
-// waited for at most 20 s; 0 when none came or the program ended.
-inline unsigned long Find_window(Program& run, const std::string& pattern,
-                                 bool visible_only = false) {
-    const std::string command = "xdotool search " +
-                                std::string(visible_only ? "--onlyvisible " : "") + "--name '" +
-                                pattern + "' 2>/dev/null | head -n 1";
+// The xdotool search for the visible windows of the process pid whose name
+// matches the pattern: a test looks only at windows of its own process, never
+// at one that an earlier run on the same server may still have on the screen.
+inline std::string Window_search(pid_t pid, const std::string& pattern) {
+    return "xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '" +
+           pattern + "' 2>/dev/null";
+}
+
+// The visible window of process pid whose name matches the pattern, waited
+// for at most 20 s while alive() holds; 0 when none came.
+template <class Alive>
+unsigned long Find_window(pid_t pid, const std::string& pattern, Alive alive) {
+    const std::string command = Window_search(pid, pattern) + " | head -n 1";
     std::string id;
     Wait_for([&] {
         id = Shell(command);
-        return !id.empty() || !run.running();
+        return !id.empty() || !alive();
     });
     return id.empty() ? 0 : std::stoul(id);
 }
 
-// Shell prefix: waits for the visible window titled exactly title, gives it
-// the focus, and leaves its id in $w. A window that has just been mapped may
-// refuse the focus for a moment, so the focus is asked for until it is taken.
-inline std::string Focus_window(const std::string& title) {
-    return "w=$(timeout 20 xdotool search --sync --onlyvisible --name '^" + title +
-           "$' | head -n 1) && [ -n \"$w\" ] && for i in $(seq 100); do "
-           "xdotool windowfocus --sync $w 2>/dev/null && break; sleep 0.1; done && sleep 0.3";
+inline unsigned long Find_window(pid_t pid, const std::string& pattern) {
+    return Find_window(pid, pattern, [] { return true; });
+}
+
+// The visible window of the running program whose name matches the pattern;
+// 0 when none came or the program ended.
+inline unsigned long Find_window(Program& run, const std::string& pattern) {
+    return Find_window(run.pid(), pattern, [&run] { return run.running(); });
+}
+
+// Gives the window the input focus and waits until it holds it: a window
+// that has just been mapped may refuse it for a moment. False when it never
+// takes it (it was closed), so that keys typed next cannot go elsewhere.
+inline bool Focus_window(unsigned long window) {
+    const std::string id = std::to_string(window);
+    return Wait_for([&] {
+        return Shell("xdotool windowfocus " + id +
+                     " 2>/dev/null; xdotool getwindowfocus -f 2>/dev/null") == id;
+    });
+}
+
+// Shell prefix: waits for the visible window of process pid titled exactly
+// title, gives it the focus and leaves its id in $w; fails when the window
+// never came or never took the focus.
+inline std::string Focus_window(pid_t pid, const std::string& title) {
+    const std::string focused = "[ \"$(xdotool getwindowfocus -f 2>/dev/null)\" = \"$w\" ]";
+    return "w=$(timeout 20 xdotool search --sync --all --onlyvisible --pid " + std::to_string(pid) +
+           " --name '^" + title +
+           "$' 2>/dev/null | head -n 1) && [ -n \"$w\" ] && for i in $(seq 100); do "
+           "xdotool windowfocus $w 2>/dev/null; " +
+           focused + " && break; sleep 0.1; done && " + focused + " && sleep 0.3";
 }
 
 // Shell command: presses key until the window $w is no longer shown; a key
-// sent while a busy client is still setting up its window can be lost.
+// sent while a busy client is still setting up its window can be lost. Fails
+// when the window is still shown after the last press.
 inline std::string Press_until_closed(const std::string& key) {
-    return "for i in $(seq 50); do xdotool key " + key +
-           "; sleep 0.2; "
-           "xwininfo -id $w 2>/dev/null | grep -q IsViewable || break; done";
+    const std::string shown = "xwininfo -id $w 2>/dev/null | grep -q IsViewable";
+    return "for i in $(seq 50); do xdotool key " + key + "; sleep 0.2; " + shown +
+           " || break; done && ! " + shown;
 }
 
 struct Window_shot {

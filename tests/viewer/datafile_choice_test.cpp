@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -149,7 +150,8 @@ protected:
         setenv("DISPLAY", x_.display().c_str(), 1);
     }
     // Returns the child's exit status (-1: killed after 30 s) and its Prms[1].
-    int Run_choice(const std::string& driver, std::string& name, int& driver_rc) {
+    int Run_choice(const std::function<std::string(pid_t)>& driver, std::string& name,
+                   int& driver_rc) {
         auto choose = [this] {
             Choose_data_file(r_);
             return r_.s.Prms[1];
@@ -169,9 +171,12 @@ TEST_F(Choice_x, QuestionMarkOpensTheDialogAndTheTypedNameIsOpened) {
     r_.prm.p[1] = "?";
     std::string name;
     int rc = -1;
-    EXPECT_EQ(Run_choice(Focus_window("Open data file: ") + " && xdotool type picked.dat && " +
-                             Press_until_closed("Return"),
-                         name, rc),
+    EXPECT_EQ(Run_choice(
+                  [](pid_t pid) {
+                      return Focus_window(pid, "Open data file: ") +
+                             " && xdotool type picked.dat && " + Press_until_closed("Return");
+                  },
+                  name, rc),
               3);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(name, fs::current_path().string() + "/picked.dat");
@@ -181,8 +186,12 @@ TEST_F(Choice_x, CancelFallsBackToTarvelDat) {
     dir_.write("tarvel.dat", "t\n");
     std::string name;
     int rc = -1;
-    EXPECT_EQ(Run_choice(Focus_window("Open data file: ") + " && " + Press_until_closed("Escape"),
-                         name, rc),
+    EXPECT_EQ(Run_choice(
+                  [](pid_t pid) {
+                      return Focus_window(pid, "Open data file: ") + " && " +
+                             Press_until_closed("Escape");
+                  },
+                  name, rc),
               3);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(name, "tarvel.dat");
@@ -192,8 +201,12 @@ TEST_F(Choice_x, TheErrorBoxClosesWithReturnThenTheLinesAreLogged) {
     r_.prm.p[1] = "missing.dat";
     std::string name;
     int rc = -1;
-    EXPECT_EQ(
-        Run_choice(Focus_window("tarvelgx") + " && " + Press_until_closed("Return"), name, rc), 0);
+    EXPECT_EQ(Run_choice(
+                  [](pid_t pid) {
+                      return Focus_window(pid, "tarvelgx") + " && " + Press_until_closed("Return");
+                  },
+                  name, rc),
+              0);
     EXPECT_EQ(rc, 0);
     const std::vector<std::string> log = dir_.lines("tarvel.log");
     ASSERT_EQ(log.size(), 3u);
