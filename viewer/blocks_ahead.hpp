@@ -90,9 +90,8 @@ void Blocks_ahead(int count, int workers, Make make, Use use) {
         if (made[b % slots].load(std::memory_order_acquire) != b) {
             std::unique_lock<std::mutex> lock(m);
             awaited = b;
-            block_made.wait(lock, [&] {
-                return made[b % slots].load(std::memory_order_relaxed) == b;
-            });
+            block_made.wait(lock,
+                            [&] { return made[b % slots].load(std::memory_order_relaxed) == b; });
             awaited = -1;
         }
         use(block[b % slots]);

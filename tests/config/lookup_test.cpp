@@ -106,13 +106,16 @@ TEST_F(Lookup, OnlyARegularFileIsSearched) {
     ASSERT_EQ(mkfifo((work / "pipe.cfg").c_str(), 0644), 0);
     fs::create_directory(work / "dir.cfg");
     Write(work / "plain.cfg", "[Tarvel]\nColumnX = 4\n");
-    const std::pair<std::string, std::string> cases[] = {
-        {"pipe.cfg", ""}, {"dir.cfg", ""}, {"/dev/zero", ""}, {"nothere.cfg", ""}, {"plain.cfg", "4"}};
+    const std::pair<std::string, std::string> cases[] = {{"pipe.cfg", ""},
+                                                         {"dir.cfg", ""},
+                                                         {"/dev/zero", ""},
+                                                         {"nothere.cfg", ""},
+                                                         {"plain.cfg", "4"}};
     for (const auto& [name, want] : cases) {
         int driver_rc = 0;
-        const Child_result r = Run_child(
-            [&name] { return "[" + Envisinfile(name, "TARVEL", "COLUMNX") + "]"; },
-            [] { return 0; }, driver_rc);
+        const Child_result r =
+            Run_child([&name] { return "[" + Envisinfile(name, "TARVEL", "COLUMNX") + "]"; },
+                      [](pid_t) { return 0; }, driver_rc);
         EXPECT_EQ(r.status, 0) << name << ": killed at the deadline, the open waited";
         EXPECT_EQ(r.out, "[" + want + "]") << name;
     }
@@ -121,7 +124,7 @@ TEST_F(Lookup, OnlyARegularFileIsSearched) {
     ASSERT_EQ(mkfifo((work / "tarvel.cfg").c_str(), 0644), 0);
     int driver_rc = 0;
     const Child_result r = Run_child([] { return Gettarvelenv("Tarvel", "ColumnX"); },
-                                     [] { return 0; }, driver_rc);
+                                     [](pid_t) { return 0; }, driver_rc);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
 }

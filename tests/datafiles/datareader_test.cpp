@@ -191,7 +191,7 @@ TEST(Datareader, OnlyARegularFileOpensWithoutWaiting) {
                 Datafile w;
                 return std::string(Datafile_open(w, name) ? "opened" : "refused");
             },
-            [] { return 0; }, driver_rc);
+            [](pid_t) { return 0; }, driver_rc);
         EXPECT_EQ(r.status, 0) << name << ": killed at the deadline, the open waited";
         EXPECT_EQ(r.out, want) << name;
     }
@@ -214,7 +214,7 @@ TEST(Datareader, SecondPassReadsTheFileCountedWhenTheNameIsReplaced) {
             Datafile_reopen(w);
             return std::to_string(counted) + " then " + std::to_string(Count_data_lines(w));
         },
-        [] { return 0; }, driver_rc);
+        [](pid_t) { return 0; }, driver_rc);
     EXPECT_EQ(r.status, 0) << "killed at the deadline: the second pass opened the FIFO";
     EXPECT_EQ(r.out, "3 then 3");
 }

@@ -159,11 +159,13 @@ TEST_F(DialogsX, MessageBoxShowsAndClosesWithReturnThenAFileDialogOpens) {
     EXPECT_EQ(r.out, "closed none");
 }
 
-// Shell command: another client destroys the visible window titled exactly
-// title (XDestroyWindow, as a session's tools may do), not a request to close.
-std::string Destroy_window(const std::string& title) {
-    return "w=$(timeout 20 xdotool search --sync --onlyvisible --name '^" + title +
-           "$' | head -n 1) && [ -n \"$w\" ] && xdotool windowclose $w";
+// Shell command: another client destroys the visible window of process pid
+// titled exactly title (XDestroyWindow, as a session's tools may do), not a
+// request to close.
+std::string Destroy_window(pid_t pid, const std::string& title) {
+    return "w=$(timeout 20 xdotool search --sync --all --onlyvisible --pid " + std::to_string(pid) +
+           " --name '^" + title +
+           "$' 2>/dev/null | head -n 1) && [ -n \"$w\" ] && xdotool windowclose $w";
 }
 
 // A destroyed dialog ends as a closed one, and the layer's connection still
@@ -175,9 +177,11 @@ TEST_F(DialogsX, FileDialogDestroyedByAnotherClientGivesNone) {
         return choice + " closed";
     };
     int rc = -1;
-    Child_result r = Run_child(both,
-                               Script(Destroy_window(Title) + " && " + Focus_window("tarvelgx") +
-                                      " && " + Press_until_closed("Return")),
+    Child_result r = Run_child(both, Script([](pid_t pid) {
+                                   return Destroy_window(pid, Title) + " && " +
+                                          Focus_window(pid, "tarvelgx") + " && " +
+                                          Press_until_closed("Return");
+                               }),
                                rc);
     EXPECT_EQ(rc, 0);
     ASSERT_EQ(r.status, 0) << "killed at the deadline: a dialog kept waiting";
@@ -190,9 +194,11 @@ TEST_F(DialogsX, MessageBoxDestroyedByAnotherClientReturns) {
         return "closed " + Choose();
     };
     int rc = -1;
-    Child_result r = Run_child(both,
-                               Script(Destroy_window("tarvelgx") + " && " + Focus_window(Title) +
-                                      " && " + Press_until_closed("Escape")),
+    Child_result r = Run_child(both, Script([](pid_t pid) {
+                                   return Destroy_window(pid, "tarvelgx") + " && " +
+                                          Focus_window(pid, Title) + " && " +
+                                          Press_until_closed("Escape");
+                               }),
                                rc);
     EXPECT_EQ(rc, 0);
     ASSERT_EQ(r.status, 0) << "killed at the deadline: a dialog kept waiting";

@@ -310,7 +310,9 @@ TEST_P(BadInput, ClosedPipeOnStandardErrorEndsNoRun) {
     std::vector<std::string> before_stop = Normal_log(20);
     before_stop.pop_back();
     const Case cases[] = {
-        {"", "nosuch.dat", 0,
+        {"",
+         "nosuch.dat",
+         0,
          {Started, "Input file (nosuch.dat) cannot be read!",
           "Check the configuration file and/or the first command line parameter!"}},
         {"OutputFileName = /dev/full\n", "data.dat", 42, before_stop},

@@ -107,10 +107,10 @@ TEST_P(Xpaths, ErrorBoxForAMissingDataFile) {
 TEST_P(Xpaths, DialogAndErrorBoxDestroyedByAnotherClient) {
     dir.write("tarvel.cfg", "[Tarvel]\n");
     Program run(dir, {"?"}, X_run(GetParam()));
-    const unsigned long dialog = Find_window(run, "^Open data file: $", true);
+    const unsigned long dialog = Find_window(run, "^Open data file: $");
     ASSERT_NE(dialog, 0u) << dir.read("child.txt");
     Xdo("windowclose " + std::to_string(dialog));
-    const unsigned long box = Find_window(run, "^tarvelgx$", true);
+    const unsigned long box = Find_window(run, "^tarvelgx$");
     ASSERT_NE(box, 0u) << "exit status " << run.finish(0) << ", output:\n" << dir.read("child.txt");
     Xdo("windowclose " + std::to_string(box));
     ASSERT_EQ(run.finish(20000), 0) << dir.read("child.txt");

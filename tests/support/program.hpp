@@ -17,12 +17,12 @@
 
 struct Program_setup {
     std::string program = TARVELGX_BIN;
-    unsigned seconds = 60;       // then SIGALRM, so that a hang fails instead of blocking
-    bool keep_display = false;   // without it the run has no X display at all
-    std::string display;         // without keep_display: DISPLAY for the run; empty: unset
-    bool broken_stderr = false;  // standard error a pipe whose reader has gone
-    std::string output;          // a file in the directory for standard output and error;
-                                 // empty: output to /dev/null, errors kept for errors()
+    unsigned seconds = 60;        // then SIGALRM, so that a hang fails instead of blocking
+    bool keep_display = false;    // without it the run has no X display at all
+    std::string display;          // without keep_display: DISPLAY for the run; empty: unset
+    bool broken_stderr = false;   // standard error a pipe whose reader has gone
+    std::string output;           // a file in the directory for standard output and error;
+                                  // empty: output to /dev/null, errors kept for errors()
 };
 
 // A run on the X display of the test's own server.

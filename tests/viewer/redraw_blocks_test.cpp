@@ -138,7 +138,8 @@ TEST(BlocksAhead, WorkersFollowTheAffinityMask) {
             CPU_ZERO(&some);
             for (std::size_t i = 0; i < k; ++i) CPU_SET(ids[i], &some);
             if (sched_setaffinity(0, sizeof some, &some) == 0) workers = Ahead_workers();
-        }).join();
+        })
+            .join();
         EXPECT_EQ(workers, k == 1 ? 0 : std::min(int(k) - 1, 6)) << k << " CPUs";
     }
 }
