@@ -17,14 +17,7 @@ sizes=${3:-"10000 100000"}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Sorted noisy sine, and the same points shuffled with a third column of errors.
-make_data() {
-    awk -v n="$1" 'BEGIN { srand(12345); for (i = 0; i < n; i++) { x = 10 * i / n;
-        printf "%.9f %.9f\n", x, sin(x) + 0.2 * (rand() - 0.5) } }' > "$work/sine$1.dat"
-    awk -v n="$1" 'BEGIN { srand(777); for (i = 0; i < n; i++) { x = 7 * i / n;
-        printf "%.12g %.9f %.4f\n", x, cos(3 * x) + 0.1 * (rand() - 0.5), 0.05 + 0.1 * rand() } }' |
-        awk 'BEGIN { srand(99) } { print rand() "\t" $0 }' | sort -k1,1 | cut -f2- > "$work/mixed$1.dat"
-}
+source "$(dirname "$0")/headless_runs.sh"
 
 # Configurations: name, then the lines after the section head.
 configs=(
@@ -35,10 +28,6 @@ configs=(
     "ratio|ErrorRatio = 5\nNumberDigits = 8\nSizeSymbol = 0"
     "limit|ErrorValue = 0.1\nMaxIteration = 10"
 )
-esc=$'\x1b'
-f1="${esc}[11~"; f2="${esc}[12~"; f3="${esc}[13~"; f4="${esc}[14~"
-left="${esc}[D"; right="${esc}[C"; up="${esc}[A"; down="${esc}[B"
-cleft="${esc}[1;5D"; cright="${esc}[1;5C"; cup="${esc}[1;5A"; cdown="${esc}[1;5B"
 keys=(
     "q"
     "2-xX${left}${right}${up}${down}b${f3}${f4}q"
@@ -96,7 +85,7 @@ same_png() {
 
 cases=0
 for n in $sizes; do
-    make_data "$n"
+    make_data "$n" "$work"
     for cfg in "${configs[@]}"; do
         name=${cfg%%|*}
         body=${cfg#*|}

@@ -15,21 +15,13 @@ build-tsan/tests/viewer_test --gtest_filter='BlocksAhead.*:RedrawBlocks.*'
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Noisy sine, sorted; and noisy cosine shuffled, with a column of errors.
-awk 'BEGIN { srand(12345); for (i = 0; i < 100000; i++) { x = 10 * i / 100000;
-    printf "%.9f %.9f\n", x, sin(x) + 0.2 * (rand() - 0.5) } }' > "$work/sine.dat"
-awk 'BEGIN { srand(777); for (i = 0; i < 100000; i++) { x = 7 * i / 100000;
-    printf "%.12g %.9f %.4f\n", x, cos(3 * x) + 0.1 * (rand() - 0.5), 0.05 + 0.1 * rand() } }' |
-    awk 'BEGIN { srand(99) } { print rand() "\t" $0 }' | sort -k1,1 | cut -f2- > "$work/mixed.dat"
-
-esc=$'\x1b'
-f1="${esc}[11~"; f2="${esc}[12~"; f3="${esc}[13~"; f4="${esc}[14~"
-left="${esc}[D"; right="${esc}[C"; up="${esc}[A"; down="${esc}[B"
+source tools/headless_runs.sh
+make_data 100000 "$work"
 # name | data | lines after the section head | keys
 runs=(
-    "plain|sine.dat|ErrorValue = 0.1|2-xX${left}${right}${up}${down}b${f3}${f4}5${right}${f3}q"
-    "column|mixed.dat|NumberDigits = 20\nColumnError = 3|0${f1}${f1}${f3}${f2}${f3}1${f4}bbb${f4}Y${f4}9\`q"
-    "ratio|sine.dat|ErrorRatio = 5\nNumberDigits = 8|\`1-2xxxx${f4}yy${down}${f4}-${f3}3${left}q"
+    "plain|sine100000.dat|ErrorValue = 0.1|2-xX${left}${right}${up}${down}b${f3}${f4}5${right}${f3}q"
+    "column|mixed100000.dat|NumberDigits = 20\nColumnError = 3|0${f1}${f1}${f3}${f2}${f3}1${f4}bbb${f4}Y${f4}9\`q"
+    "ratio|sine100000.dat|ErrorRatio = 5\nNumberDigits = 8|\`1-2xxxx${f4}yy${down}${f4}-${f3}3${left}q"
 )
 failed=0
 for run in "${runs[@]}"; do

@@ -3,7 +3,7 @@
 // factor of a smoothing key). The input wait, the dispatch, the clearing
 // between passes, the refit decision and the key labels all read this table,
 // so a new key is one row here (and its code in the drivers' key tables).
-// Entry points: Keys, Find_key, Is_accepted_key, Is_key_of, Pass_refits.
+// Entry points: Keys, Key_row, Find_key, Is_accepted_key, Is_key_of, Pass_refits.
 #pragma once
 #include <cstddef>
 #include <iterator>
@@ -62,11 +62,19 @@ inline constexpr Key_action Keys[] = {
     {'Q', Key_kind::quit, Key_move::none, 0},
 };
 
+// The index of a key code's row; -1 for a code the loop ignores. (An index,
+// not a pointer: under UBSan a pointer compared with null is no constant
+// expression, and the static checks below and in keyline.hpp need one.)
+constexpr int Key_row(int code) {
+    for (std::size_t i = 0; i < std::size(Keys); ++i)
+        if (Keys[i].code == code) return int(i);
+    return -1;
+}
+
 // The row of a key code; null for a code the loop ignores.
-constexpr const Key_action* Find_key(int code) {
-    for (const Key_action& k : Keys)
-        if (k.code == code) return &k;
-    return nullptr;
+inline const Key_action* Find_key(int code) {
+    const int i = Key_row(code);
+    return i < 0 ? nullptr : &Keys[i];
 }
 
 // A second row for a code would never be found.
@@ -78,11 +86,11 @@ constexpr bool Key_codes_unique() {
 }
 static_assert(Key_codes_unique(), "a key code has two rows in Keys");
 
-constexpr bool Is_accepted_key(int code) { return Find_key(code) != nullptr; }
+constexpr bool Is_accepted_key(int code) { return Key_row(code) >= 0; }
 
 constexpr bool Is_key_of(int code, Key_kind kind) {
-    const Key_action* k = Find_key(code);
-    return k != nullptr && k->kind == kind;
+    const int i = Key_row(code);
+    return i >= 0 && Keys[i].kind == kind;
 }
 
 // A pass refits on the first pass (the blank, which is no row) and after a
