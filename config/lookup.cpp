@@ -151,19 +151,6 @@ std::string Search_file(std::FILE* f, const std::string& file, const std::string
     return Find_key(cf, key);
 }
 
-// A candidate is a regular file; anything else under its name is passed over.
-// An existing regular file that cannot be opened is a failed read.
-std::string Search_opened(std::FILE* f, const std::string& file, const std::string& section,
-                          const std::string& key) {
-    if (f == nullptr) {
-        if (errno != 0 && Is_regular_file(file)) Io_failure("open", file);
-        return "";
-    }
-    std::string value = Search_file(f, file, section, key);
-    if (std::fclose(f) != 0) Io_failure("close", file);
-    return value;
-}
-
 }   // namespace
 
 void Lookup_set_program_name(const char* argv0) { recorded_argv0 = argv0 != nullptr ? argv0 : ""; }
@@ -206,9 +193,18 @@ std::string Cut255(std::string text) {
     return text;
 }
 
+// A candidate is a regular file; anything else under its name is passed over.
+// An existing regular file that cannot be opened is a failed read.
 std::string Envisinfile(const std::string& file, const std::string& section,
                         const std::string& key) {
-    return Search_opened(Open_regular_file(file), file, section, key);
+    std::FILE* f = Open_regular_file(file);
+    if (f == nullptr) {
+        if (errno != 0 && Is_regular_file(file)) Io_failure("open", file);
+        return "";
+    }
+    std::string value = Search_file(f, file, section, key);
+    if (std::fclose(f) != 0) Io_failure("close", file);
+    return value;
 }
 
 std::string Gettarvelenv(const std::string& section, const std::string& key) {

@@ -7,9 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "datafiles/iofail.hpp"
 #include "datafiles/numtext.hpp"

@@ -163,9 +163,7 @@ TEST_F(DialogsX, MessageBoxShowsAndClosesWithReturnThenAFileDialogOpens) {
 // titled exactly title (XDestroyWindow, as a session's tools may do), not a
 // request to close.
 std::string Destroy_window(pid_t pid, const std::string& title) {
-    return "w=$(timeout 20 xdotool search --sync --all --onlyvisible --pid " + std::to_string(pid) +
-           " --name '^" + title +
-           "$' 2>/dev/null | head -n 1) && [ -n \"$w\" ] && xdotool windowclose $w";
+    return Await_window(pid, title) + " && xdotool windowclose $w";
 }
 
 // A destroyed dialog ends as a closed one, and the layer's connection still

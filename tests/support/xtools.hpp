@@ -26,9 +26,17 @@ inline std::string Shell(const std::string& command) {
 // The xdotool search for the visible windows of the process pid whose name
 // matches the pattern: a test looks only at windows of its own process, never
 // at one that an earlier run on the same server may still have on the screen.
-inline std::string Window_search(pid_t pid, const std::string& pattern) {
-    return "xdotool search --all --onlyvisible --pid " + std::to_string(pid) + " --name '" +
-           pattern + "' 2>/dev/null";
+// With sync, the search waits until such a window is there.
+inline std::string Window_search(pid_t pid, const std::string& pattern, bool sync = false) {
+    return "xdotool search " + std::string(sync ? "--sync " : "") + "--all --onlyvisible --pid " +
+           std::to_string(pid) + " --name '" + pattern + "' 2>/dev/null";
+}
+
+// Shell prefix: waits at most 20 s for the visible window of process pid titled
+// exactly title and leaves its id in $w; fails when none came.
+inline std::string Await_window(pid_t pid, const std::string& title) {
+    return "w=$(timeout 20 " + Window_search(pid, "^" + title + "$", true) +
+           " | head -n 1) && [ -n \"$w\" ]";
 }
 
 // The visible window of process pid whose name matches the pattern, waited
@@ -70,11 +78,9 @@ inline bool Focus_window(unsigned long window) {
 // never came or never took the focus.
 inline std::string Focus_window(pid_t pid, const std::string& title) {
     const std::string focused = "[ \"$(xdotool getwindowfocus -f 2>/dev/null)\" = \"$w\" ]";
-    return "w=$(timeout 20 xdotool search --sync --all --onlyvisible --pid " + std::to_string(pid) +
-           " --name '^" + title +
-           "$' 2>/dev/null | head -n 1) && [ -n \"$w\" ] && for i in $(seq 100); do "
-           "xdotool windowfocus $w 2>/dev/null; " +
-           focused + " && break; sleep 0.1; done && " + focused + " && sleep 0.3";
+    return Await_window(pid, title) +
+           " && for i in $(seq 100); do xdotool windowfocus $w 2>/dev/null; " + focused +
+           " && break; sleep 0.1; done && " + focused + " && sleep 0.3";
 }
 
 // Shell command: presses key until the window $w is no longer shown; a key
