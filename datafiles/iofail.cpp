@@ -54,3 +54,5 @@ std::string Escaped(std::string_view name) {
     Report_and_exit("tarvelgx: cannot use display '" + std::string(display) +
                     "': the connection is lost\n");
 }
+
+[[noreturn]] void Io_failure_memory() { Report_and_exit("tarvelgx: there is not enough memory\n"); }

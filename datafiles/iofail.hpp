@@ -8,3 +8,7 @@
 // The same report for a display connection that is lost: the X libraries
 // leave no errno worth naming.
 [[noreturn]] void Io_failure_display(std::string_view display);
+
+// The same report for memory that runs out before the log exists, when there
+// is nowhere else to say so.
+[[noreturn]] void Io_failure_memory();

@@ -108,6 +108,11 @@ void Placematrix(Logfile& log, Tables& t, bool ismice, int Lo1, int Lo2, int Hi1
         return;
     }
     Log_write(log, "failed.\n");
+    Stop_short_of_memory(log, t, ismice);
+}
+
+[[noreturn]] void Stop_short_of_memory(Logfile& log, Tables& t, bool ismice) {
+    if (!log.f) Io_failure_memory();
     Log_write(log, "There is not enough memory!\n");
     Stopped(t, ismice);
 }

@@ -26,6 +26,10 @@ std::string Allocation_head(int Lo1, int Lo2, int Hi1, int Hi2, char Name);
 void Placematrix(Logfile& log, Tables& t, bool ismice, int Lo1, int Lo2, int Hi1, int Hi2,
                  char Name);
 
+// The stop of a run whose memory has run out: said in the log, then Stopped;
+// before the log exists, the input/output report says it.
+[[noreturn]] void Stop_short_of_memory(Logfile& log, Tables& t, bool ismice);
+
 // The common final step: releases the tables, then the mouse when ismice and a
 // release was registered, and exits with status 0.
 [[noreturn]] void Stopped(Tables& t, bool ismice);

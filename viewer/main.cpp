@@ -1,14 +1,40 @@
-// Program entry: broken pipes as failed writes, the locale for upper-casing,
-// the program's name for the configuration lookup, the mouse release for the
-// common stop, the command-line parameters, then the main program.
+// Program entry: the standard descriptors made safe, broken pipes as failed
+// writes, the locale for upper-casing, the program's name for the
+// configuration lookup, the mouse release for the common stop, the
+// command-line parameters, then the main program; memory that runs out in the
+// middle of it is one more stop.
+#include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <fcntl.h>
+#include <new>
+#include <unistd.h>
 #include "config/lookup.hpp"
 #include "datafiles/logfile.hpp"
 #include "platform/graphics/grx.hpp"
 #include "viewer/startup.hpp"
 
+namespace {
+
+// A run started with descriptor 0, 1 or 2 closed would give that number to the
+// next file it opens (the log, the output file, the display connection), and
+// text meant for standard error would land in it. Each closed one is opened
+// on /dev/null first, so that a report to it is lost, as the caller asked.
+void Fill_closed_standard_descriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int null = open("/dev/null", O_RDWR);   // the lowest free number: fd
+        if (null > fd) {
+            dup2(null, fd);
+            close(null);
+        }
+    }
+}
+
+}   // namespace
+
 int main(int argc, char** argv) {
+    Fill_closed_standard_descriptors();
     // The program checks every write and reports its own failures: a reader
     // that has gone (standard error piped to a launcher that quit) must make a
     // write fail, not end the run before its log lines or its report status.
@@ -17,6 +43,12 @@ int main(int argc, char** argv) {
     Lookup_set_program_name(argv[0]);
     Stop_release_mouse_with(GrMouseUnInit);
     Run r;
-    r.prm = Params_from_args(argc, argv);
-    Main_program(r);
+    try {
+        r.prm = Params_from_args(argc, argv);
+        Main_program(r);
+    } catch (const std::bad_alloc&) {
+        // The tables' own allocation says so itself; any other buffer that
+        // cannot grow ends here, its workers joined on the way out.
+        Stop_short_of_memory(r.log, r.t, r.Ismice);
+    }
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <tuple>
 #include <csignal>
+#include <filesystem>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -351,6 +352,101 @@ TEST_P(BadInput, WriteFailingAmidTheRowsIsTheIoReport) {
     EXPECT_EQ(o.status, 42) << o;
     EXPECT_EQ(Count_lines(o.err), 1) << o.err;
     EXPECT_NE(o.err.find("cannot write file 'tarvel.out'"), std::string::npos) << o.err;
+}
+
+// Started with standard descriptors closed (<&- >&- 2>&-): the files hold
+// what they hold when the descriptors are open, and a line meant for standard
+// error reaches no file: not the log created first, whatever the run ends
+// in (the input/output report, a display that cannot be opened).
+TEST_P(BadInput, ClosedStandardDescriptorsLeaveTheFilesAlone) {
+    struct Case {
+        const char* name;
+        std::string cfg;
+        bool out_dir;   // tarvel.out a directory: the report at the first pass
+        int status;
+    };
+    const Case cases[] = {
+        {"report", Memory_cfg, true, 42},
+        {"no display", "[Tarvel]\nGraphGRXDriver = xwin\n", false, 0},
+    };
+    const std::vector<int> closings[] = {{}, {0}, {1}, {2}, {0, 1, 2}};
+    for (const Case& c : cases) {
+        std::string want_log;
+        for (const std::vector<int>& closed : closings) {
+            const std::string trace = c.name + std::string(", closed:") +
+                                      (closed.empty() ? " none" : "") +
+                                      (closed.size() == 3 ? " all" : "") +
+                                      (closed.size() == 1 ? " " + std::to_string(closed[0]) : "");
+            Temp_dir d;
+            d.write("tarvel.cfg", c.cfg);
+            d.write("data.dat", Noisy_sine(20));
+            if (c.out_dir) {
+                ASSERT_EQ(mkdir(d.file("tarvel.out").c_str(), 0755), 0);
+            }
+            Program_setup setup;
+            setup.program = program();
+            setup.closed = closed;
+            const Outcome o = Run_program(d, {"data.dat"}, "q", setup);
+            EXPECT_EQ(o.status, c.status) << o << trace;
+            const std::string log = d.read("tarvel.log");
+            EXPECT_EQ(log.find("tarvelgx:"), std::string::npos) << trace << "\n" << log;
+            if (closed.empty()) {
+                want_log = log;
+            } else {
+                EXPECT_EQ(log, want_log) << trace;
+            }
+            const bool err_open = std::find(closed.begin(), closed.end(), 2) == closed.end();
+            EXPECT_EQ(o.err.starts_with("tarvelgx: "), err_open) << o << trace;
+        }
+    }
+}
+
+// Standard output and error closed, as ">&- 2>&-": the calc file, the first
+// file created after the log, is no stand-in for standard error. A later pass
+// that cannot create the output file ends with the report and 42, the calc
+// file keeping its rows alone.
+TEST_P(BadInput, ClosedStandardErrorIsNotTheCalcFile) {
+    Prepare("", Noisy_sine(20));
+    Program_setup setup;
+    setup.program = program();
+    setup.closed = {1, 2};
+    Program run(dir, {"data.dat"}, setup);
+    run.send(F3);
+    ASSERT_TRUE(Wait_for([&] { return Count_lines(dir.read("tarvel.cal")) == 4; }, 60000));
+    std::filesystem::remove(dir.file("tarvel.out"));
+    ASSERT_EQ(mkdir(dir.file("tarvel.out").c_str(), 0755), 0);
+    run.send("5");
+    EXPECT_EQ(run.finish(), 42);
+    const std::string cal = dir.read("tarvel.cal");
+    EXPECT_EQ(Count_lines(cal), 4) << cal;
+    EXPECT_EQ(cal.find("tarvelgx:"), std::string::npos) << cal;
+}
+
+// A process limit that leaves the run fewer threads than it asks for, or none
+// (ulimit -u): the files are those of a run without the limit, and the run
+// ends as always. The program is copied to a directory its limited user may
+// write (a test as root runs it as a user of its own).
+TEST_P(BadInput, RunUnderAProcessLimitWritesTheSameFiles) {
+    const std::string keys = "2" + F3 + "x" + F3 + "q";
+    Prepare("ErrorValue = 0.05\n", Noisy_sine(20000, 0.0005));
+    ASSERT_EQ(Run_in(program(), dir, {"data.dat"}, keys).status, 0);
+    ASSERT_EQ(dir.lines("tarvel.log"), Normal_log(20000));
+    const std::string files[] = {"tarvel.log", "tarvel.out", "tarvel.cal"};
+    for (long limit : {1, 3}) {
+        Temp_dir d;
+        ASSERT_EQ(chmod(d.path().c_str(), 0777), 0);
+        std::filesystem::copy_file(program(), d.file("tarvelgx"));
+        d.write("tarvel.cfg", dir.read("tarvel.cfg"));
+        d.write("data.dat", dir.read("data.dat"));
+        Program_setup setup;
+        setup.program = d.file("tarvelgx");
+        setup.max_processes = limit;
+        const Outcome o = Run_program(d, {"data.dat"}, keys, setup);
+        EXPECT_EQ(o.status, 0) << o << " limit " << limit;
+        EXPECT_EQ(o.signal, 0) << " limit " << limit;
+        for (const std::string& f : files)
+            EXPECT_TRUE(d.read(f) == dir.read(f)) << f << ", limit " << limit;
+    }
 }
 
 TEST_P(BadInput, ImageInMissingDirectoryStopsWithItsLogLine) {

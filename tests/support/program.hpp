@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <grp.h>
 #include <ostream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -23,7 +25,16 @@ struct Program_setup {
     bool broken_stderr = false;   // standard error a pipe whose reader has gone
     std::string output;           // a file in the directory for standard output and error;
                                   // empty: output to /dev/null, errors kept for errors()
+    std::vector<int> closed;      // standard descriptors the run starts without
+    // Above 0: the most processes and threads the run's user may have (ulimit -u).
+    // Root is exempt, so a test run as root gives the run a user of its own,
+    // a uid of no account that runs nothing else; the program must then be
+    // one that user may execute, and the directory one it may write.
+    long max_processes = 0;
 };
+
+// The uid a run with a process limit gets when the test runs as root.
+inline uid_t Limited_uid() { return 60000 + uid_t(getpid() % 5000); }
 
 // A run on the X display of the test's own server.
 inline Program_setup On_display(const std::string& program = TARVELGX_BIN) {
@@ -57,6 +68,16 @@ public:
                 close(gone[0]);
                 dup2(gone[1], 2);
                 close(gone[1]);
+            }
+            for (int fd : setup.closed) close(fd);
+            if (setup.max_processes > 0) {
+                const rlim_t n = rlim_t(setup.max_processes);
+                const rlimit limit{n, n};
+                if (setrlimit(RLIMIT_NPROC, &limit) != 0) _exit(125);
+                const uid_t id = Limited_uid();
+                if (getuid() == 0 &&
+                    (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0))
+                    _exit(125);
             }
             if (!setup.keep_display) unsetenv("DISPLAY");
             if (!setup.keep_display && !setup.display.empty())

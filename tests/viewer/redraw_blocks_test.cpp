@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <new>
+#include <set>
+#include <system_error>
 #include <thread>
 #include "datafiles/numtext.hpp"
 #include "numerics/extrema.hpp"
@@ -121,6 +124,80 @@ TEST(BlocksAhead, EveryBlockInOrderWithAnyWorkers) {
                 ASSERT_EQ(seen.size(), std::size_t(count) * 3) << workers;
                 for (std::size_t k = 0; k < seen.size(); ++k) EXPECT_EQ(seen[k], int(k / 3));
             }
+}
+
+// Threads the system refuses, from the first or a later one: the blocks come
+// in order all the same, made by the workers that did start (none: the
+// caller alone).
+TEST(BlocksAhead, RefusedThreadsLeaveTheBlocksAsTheyAre) {
+    for (int refused_from : {0, 1, 3}) {
+        static int first_refused;
+        first_refused = refused_from;
+        Before_worker_start = [](int w) {
+            if (w >= first_refused)
+                throw std::system_error(
+                    std::make_error_code(std::errc::resource_unavailable_try_again));
+        };
+        std::vector<int> seen;
+        std::set<std::thread::id> makers;
+        std::mutex m;
+        Blocks_ahead<std::vector<int>>(
+            200, 6,
+            [&](int b, std::vector<int>& block) {
+                {
+                    std::lock_guard<std::mutex> lock(m);
+                    makers.insert(std::this_thread::get_id());
+                }
+                block.assign(3, b);
+            },
+            [&](const std::vector<int>& block) {
+                for (int v : block) seen.push_back(v);
+            });
+        Before_worker_start = nullptr;
+        ASSERT_EQ(seen.size(), 600u) << refused_from;
+        for (std::size_t k = 0; k < seen.size(); ++k) EXPECT_EQ(seen[k], int(k / 3));
+        const std::thread::id caller = std::this_thread::get_id();
+        if (refused_from == 0) {
+            EXPECT_EQ(makers, std::set<std::thread::id>{caller});
+        } else {
+            EXPECT_LE(makers.size(), std::size_t(refused_from)) << refused_from;
+            EXPECT_EQ(makers.count(caller), 0u) << refused_from;
+        }
+    }
+}
+
+// A block a worker cannot make (its memory ran out) is made by the caller; a
+// failure on the caller's side leaves Blocks_ahead as an exception once every
+// worker has ended, never as a thread ended with one.
+TEST(BlocksAhead, FailuresReachTheCallerOnly) {
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<int> seen;
+    Blocks_ahead<std::vector<int>>(
+        100, 4,
+        [&](int b, std::vector<int>& block) {
+            if (b % 7 == 3 && std::this_thread::get_id() != caller) throw std::bad_alloc();
+            block.assign(1, b);
+        },
+        [&](const std::vector<int>& block) { seen.push_back(block[0]); });
+    ASSERT_EQ(seen.size(), 100u);
+    for (int b = 0; b < 100; ++b) EXPECT_EQ(seen[b], b);
+
+    for (bool in_use : {false, true}) {
+        int used = 0;
+        EXPECT_THROW(Blocks_ahead<int>(
+                         1000, 4,
+                         [&](int b, int& block) {
+                             // on a worker, then again on the caller
+                             if (!in_use && b == 40) throw std::bad_alloc();
+                             block = b;
+                         },
+                         [&](int block) {
+                             if (in_use && block == 40) throw std::bad_alloc();
+                             ++used;
+                         }),
+                     std::bad_alloc);
+        EXPECT_EQ(used, 40) << in_use;
+    }
 }
 
 // The worker count follows the CPUs the thread may run on (as under taskset),
