@@ -59,6 +59,14 @@ TEST(LogfileDeath, FailingFileOperationsAreTheIoReport) {
         },
         testing::ExitedWithCode(42),
         "^tarvelgx: cannot write file '/dev/full': No space left on device\n$");
+    // Memory that runs out before there is a log to say so in.
+    EXPECT_EXIT(
+        {
+            Logfile none;
+            Tables t;
+            Stop_short_of_memory(none, t, false);
+        },
+        testing::ExitedWithCode(42), "^tarvelgx: there is not enough memory\n$");
 }
 
 // The report can end a run while worker threads still read the tables: it
