@@ -208,6 +208,15 @@ bool Tables_fit(int N, const Datamatrix& X, const Datamatrix& Y, const Datamatri
 
 }   // namespace
 
+bool Stops_early(int N, long double p, long double span, long double F) {
+    return std::fabs(p * span) > 1000000.0L && static_cast<long double>(N) > F;
+}
+
+bool Within_target(int N, long double F) {
+    const long double Nr = static_cast<long double>(N);
+    return std::fabs(F - Nr) <= Nr / 10000.0L;
+}
+
 void Smooth_spline(int N, int MaxIter, int& Code, const Datamatrix& X, const Datamatrix& Y,
                    const Datamatrix& D, Coefmatrix& A, Workmatrix& R, int Nm) {
     // Outside the callers' contract the loops would leave the tables: refuse.
@@ -232,11 +241,11 @@ void Smooth_spline(int N, int MaxIter, int& Code, const Datamatrix& X, const Dat
         Back_substitution(A, w, p, Nm);
         const long double e = Slope_sweep<false>(N, X, D, w, Nm);
         const long double F = e * p * p;
-        if (std::fabs(p * (X[N] - X[1])) > 1000000.0L && Nr > F) {
+        if (Stops_early(N, p, X[N] - X[1], F)) {
             Code = Fit_early;
             break;
         }
-        if (std::fabs(F - Nr) <= Nr / 10000.0L) {
+        if (Within_target(N, F)) {
             Code = Fit_converged;
             break;
         }

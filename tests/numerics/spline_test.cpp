@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <limits>
 
 #include "fixture.hpp"
 #include "numerics/evaluate.hpp"
@@ -105,6 +107,67 @@ TEST(Smooth_spline, ResultCodes) {
         if (c.code == Fit_early) {
             EXPECT_LT(Residual_sum(t), t.N);
         }
+    }
+}
+
+// The exit tests at their bounds, a neighbour on either side and a NaN.
+// Random problems never land on a bound, so a comparison turned from strict
+// to inclusive or back shows only here.
+constexpr long double Inf = std::numeric_limits<long double>::infinity();
+
+TEST(Smooth_spline, StopsEarlyOnlyPastTheBoundAndBelowTheTarget) {
+    struct Case {
+        long double p, span, F;
+        bool stop;
+    };
+    const long double bound = 1000000.0L, over = std::nextafterl(bound, Inf);
+    const long double quarter = 250000.0L;   // times a span of 4: the bound, exactly
+    const int N = 5;
+    const Case cases[] = {
+        {bound, 1, 1, false},
+        {over, 1, 1, true},
+        {std::nextafterl(bound, 0), 1, 1, false},
+        {-bound, 1, 1, false},
+        {-over, 1, 1, true},
+        {quarter, 4, 1, false},
+        {std::nextafterl(quarter, Inf), 4, 1, true},
+        {over, 1, 0, true},
+        {over, 1, N, false},   // F must be strictly below N
+        {over, 1, std::nextafterl(N, 0), true},
+        {over, 1, Poison, false},
+        {Poison, 1, 1, false},
+    };
+    for (std::size_t k = 0; k < std::size(cases); k++) {
+        const Case& c = cases[k];
+        EXPECT_EQ(Stops_early(N, c.p, c.span, c.F), c.stop) << "case " << k;
+    }
+}
+
+TEST(Smooth_spline, WithinTargetIncludesBothBounds) {
+    // N / 10000 and N +- N / 10000 are exact for these N, so the bounds are met exactly.
+    for (int N : {625, 10000, 1000000}) {
+        const long double n = N, margin = n / 10000.0L;
+        const long double lo = n - margin, hi = n + margin;
+        ASSERT_EQ(n - lo, margin);
+        ASSERT_EQ(hi - n, margin);
+        struct Case {
+            long double F;
+            bool within;
+        };
+        const Case cases[] = {
+            {n, true},
+            {lo, true},
+            {hi, true},
+            {std::nextafterl(lo, n), true},
+            {std::nextafterl(hi, n), true},
+            {std::nextafterl(lo, 0), false},
+            {std::nextafterl(hi, Inf), false},
+            {0, false},
+            {Inf, false},
+            {Poison, false},
+        };
+        for (std::size_t k = 0; k < std::size(cases); k++)
+            EXPECT_EQ(Within_target(N, cases[k].F), cases[k].within) << N << ", case " << k;
     }
 }
 
