@@ -139,11 +139,9 @@ TEST_P(Xsession, ScriptedSessionLeavesItsFiles) {
 INSTANTIATE_TEST_SUITE_P(Programs, Xsession, testing::ValuesIn(Programs()), Program_name);
 
 // The statically linked program gives the same files, byte for byte, and the
-// same image.
+// same image. (The sanitizer builds have no such program, nor these tests.)
+#ifdef TARVELGX_STATIC_BIN
 TEST(Xprograms, SameSessionSameFiles) {
-#ifndef TARVELGX_STATIC_BIN
-    GTEST_SKIP() << "no statically linked program in this build";
-#else
     Xvfb x("1024x768x24");
     XVFB_REQUIRED(x);
     const Session shared = Run_session(TARVELGX_BIN);
@@ -153,14 +151,10 @@ TEST(Xprograms, SameSessionSameFiles) {
     EXPECT_EQ(shared.out, fixed.out);
     EXPECT_EQ(shared.cal, fixed.cal);
     EXPECT_TRUE(shared.png.ok && shared.png.rgb == fixed.png.rgb);
-#endif
 }
 
 TEST(Xprograms, StaticProgramNeedsNoSharedLibrary) {
-#ifndef TARVELGX_STATIC_BIN
-    GTEST_SKIP() << "no statically linked program in this build";
-#else
     EXPECT_NE(Shell("ldd '" TARVELGX_STATIC_BIN "' 2>&1").find("not a dynamic executable"),
               std::string::npos);
-#endif
 }
+#endif
