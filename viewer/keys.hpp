@@ -60,6 +60,8 @@ inline constexpr Key_action Keys[] = {
     {'-', Key_kind::smoothing, Key_move::none, 0},
     {'q', Key_kind::quit, Key_move::none, 0},
     {'Q', Key_kind::quit, Key_move::none, 0},
+    // The window closed or destroyed, or the end of standard input.
+    {Key_closed, Key_kind::quit, Key_move::none, 0},
 };
 
 // The index of a key code's row; -1 for a code the loop ignores. (An index,
