@@ -116,17 +116,14 @@ void Left_click(Run& r, int x, int y) {
 }
 
 void Smoothing_key(Tables& t, int& last, int key) {
-    if (key != '-') {
+    const long double factor = Find_key(key)->factor;
+    if (factor != 0) {
         last = key;
-        const long double factor = Find_key(key)->factor;
         for (int i = 1; i <= t.N; ++i) t.D[i] = t.D[i] * factor;
-    } else if (last == '0') {
-        // The inverse of 0.5 exactly: the error added to itself.
-        for (int i = 1; i <= t.N; ++i) t.D[i] = t.D[i] + t.D[i];
     } else if (last != 0) {
         // Before any factor has been applied there is nothing to undo.
-        const long double factor = Find_key(last)->factor;
-        for (int i = 1; i <= t.N; ++i) t.D[i] = t.D[i] / factor;
+        const long double undone = Find_key(last)->factor;
+        for (int i = 1; i <= t.N; ++i) t.D[i] = t.D[i] / undone;
     }
 }
 

@@ -97,7 +97,7 @@ struct Run {
     bool Ismice = false;
     int Ci = 0;   // key being handled
     int Jmptimes = 1;
-    int last_smoothing = 0;   // last of "0".."9", "`" carried out; 0 before any
+    int last_smoothing = 0;   // last smoothing key with a factor carried out; 0 before any
     Splinevalues Dv;
     long double Yr = 0;
     Fit_cache fc;
