@@ -83,8 +83,7 @@ void Cursor_move(Run& r, bool left) {
 
 void Pointer_readout(Run& r, int mx, int my) {
     const Screen& sc = r.sc;
-    GrSetClipBox(sc.Bw + 2, sc.Ymhei + 1 - sc.Hei, sc.Xmax, sc.Ymhei + 1);
-    GrClearClipBox(r.s.Clrbg);
+    Clear_status_right(sc, r.s.Clrbg);
     GrSetClipBox(sc.Xmin, sc.Ymin, sc.Xmax, sc.Ymhei + 1);
     if (mx < sc.Xmin || mx > sc.Xmax || my < sc.Ymin || my > sc.Ymax) return;
     long double x = Col_to_data(sc, r.v, mx);

@@ -59,13 +59,6 @@ struct Screen {
 // The cursor step in pixels; a JumpSize below 1 moves by single pixels.
 inline int Jump_step(const Settings& s) { return s.Jmpsiz < 1 ? 1 : s.Jmpsiz; }
 
-// The last screen row an image takes: the status line's bottom row, or the
-// row below it when the configured width is above 799 (the widths that use
-// the largest font).
-inline int Image_bottom(const Screen& sc, const Settings& s) {
-    return s.Iwp > 799 ? sc.Ymhei + 1 : sc.Ymhei;
-}
-
 // An extremum or inflection marker: its kind, its x and the curve's y there.
 struct Drawn_marker {
     Point_kind kind;
