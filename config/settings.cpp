@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "config/lookup.hpp"
+#include "datafiles/blanks.hpp"
 #include "datafiles/numtext.hpp"
 
 namespace {
