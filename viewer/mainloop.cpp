@@ -1,7 +1,7 @@
 // The main loop and its input dispatch. Each pass redraws what the last key
 // requires, refreshes the cursor read-out, waits for an accepted key or mouse
-// event, carries it out and clears what the next pass draws again.
-// What each key does is its row of the key table (viewer/keys.hpp).
+// event, carries it out and clears what the next pass draws again; a quit
+// key ends the loop there. What each key does is its row of the key table (viewer/keys.hpp).
 // Entry point: Main_loop; the left click and the smoothing keys are exposed
 // for the tests.
 #include "viewer/mainloop.hpp"
@@ -10,7 +10,6 @@
 #include "viewer/keyline.hpp"
 #include "viewer/keys.hpp"
 #include "viewer/redraw.hpp"
-#include "viewer/startup.hpp"
 #include "viewer/view.hpp"
 
 namespace {
@@ -67,7 +66,7 @@ void Carry_out(Run& r) {
     case Key_kind::cursor: Cursor_move(r, k.move == Key_move::left); break;
     case Key_kind::calc: Calc_key(r); break;
     case Key_kind::image: Save_image(r); break;
-    case Key_kind::quit: break;   // the quit path follows the clearing
+    case Key_kind::quit: break;   // the loop ends after the clearing
     }
 }
 
@@ -137,6 +136,6 @@ void Main_loop(Run& r) {
         Input_wait(r);
         Carry_out(r);
         Clear_before_next_pass(r);
-        if (Is_key_of(r.Ci, Key_kind::quit)) Quit_path(r);
+        if (Is_key_of(r.Ci, Key_kind::quit)) return;
     }
 }
