@@ -139,7 +139,7 @@ void Read_error_column(Settings& s, const Params& prm) {
 
 // A positive sixth parameter switches the estimate on when the key gives no
 // positive half-window; a positive key value goes before it.
-int Read_error_ratio(Settings& s, const Params& prm) {
+void Read_error_ratio(Settings& s, const Params& prm) {
     int k = Key_half_window();
     s.Prms[6] = "";
     int param = 0;
@@ -147,7 +147,6 @@ int Read_error_ratio(Settings& s, const Params& prm) {
     if (k <= 0) k = 0;
     else s.Prms[6] = Integertext(k);
     s.Ratio_window = k;
-    return k;
 }
 
 void Read_output_name(Settings& s) { s.out_name = Key_text(OutputFileName); }

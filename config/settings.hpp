@@ -100,8 +100,8 @@ void Read_columns_and_skip(Settings& s, const Params& prm);   // ColumnX, Column
 void Read_switches(Settings& s, const Params& prm);       // ShowCalculus (and "-" in 4), WriteCurve
 void Read_error_column(Settings& s, const Params& prm);   // ColumnError, 5; ErrorValue
 // ErrorRatio and parameter 6: the half-window (0 = no estimate) into
-// Ratio_window, also returned; sets Prms[6].
-int Read_error_ratio(Settings& s, const Params& prm);
+// Ratio_window; sets Prms[6].
+void Read_error_ratio(Settings& s, const Params& prm);
 void Read_output_name(Settings& s);        // OutputFileName or "tarvel.out"
 void Read_sizes(Settings& s, int max_x);   // SizeSymbol .. JumpSize
 std::string Read_calc_name();              // CalcDataFileName or "tarvel.cal"

@@ -144,7 +144,6 @@ void Set_geometry(Screen& sc, const Settings& s) {
     sc.Xami = sc.Xmax - sc.Xmin;
     sc.Yami = sc.Ymax - sc.Ymin;
     sc.Xap1 = sc.Xmax + 1;
-    sc.Yam1 = sc.Ymax - 1;
     sc.Xim1 = sc.Xmin - 1;
     sc.Yim1 = sc.Ymin - 1;
 }

@@ -41,7 +41,6 @@ struct Screen {
     int Ymin = 0, Ymax = 0;               // top and bottom row of the graph box
     int Xim1 = 0, Yim1 = 0;               // Xmin - 1, Ymin - 1: the frame's left and top
     int Xap1 = 0;                         // Xmax + 1: the frame's right
-    int Yam1 = 0;                         // Ymax - 1: the box's last row but one
     int Xami = 0, Yami = 0;               // Xmax - Xmin, Ymax - Ymin: the box's extents
     int Ymhei = 0;                        // GrMaxY - Hei: the status line's bottom row
     int Wxplm1 = 0;                       // WidthXplace - 1: cursor line width less one
@@ -92,6 +91,5 @@ struct Run {
     int Jmptimes = 1;
     int last_smoothing = 0;   // last smoothing key with a factor carried out; 0 before any
     Splinevalues Dv;
-    long double Yr = 0;
     Fit_cache fc;
 };
