@@ -57,8 +57,8 @@ inline constexpr Integer_key JumpSize{"JumpSize", INT_MIN, INT_MAX, 1};
 inline constexpr Text_key CalcDataFileName{"CalcDataFileName", "tarvel.cal"};
 inline constexpr Text_key ImageBaseFileName{"ImageBaseFileName", "tarve"};
 
-// The field width of reals that show that many significant digits: sign,
-// point, an exponent of four characters and a blank; at least 10.
+// The field width of reals that show that many significant digits: a sign
+// place, the point and an exponent of four characters; at least 10.
 constexpr int Real_width(int digits) { return digits + 6 < 10 ? 10 : digits + 6; }
 
 struct Settings {
