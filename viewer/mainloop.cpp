@@ -1,9 +1,9 @@
 // The main loop and its input dispatch. Each pass redraws what the last key
 // requires, refreshes the cursor read-out, waits for an accepted key or mouse
-// event, carries it out and clears what the next pass draws again; a quit
-// key ends the loop there. What each key does is its row of the key table (viewer/keys.hpp).
-// Entry point: Main_loop; the left click and the smoothing keys are exposed
-// for the tests.
+// event, carries it out and clears what the next pass draws again; a quit key
+// ends the loop there. What each key does is its row of the key table
+// (viewer/keys.hpp). Entry point: Main_loop; the left click and the smoothing
+// keys are exposed for the tests.
 #include "viewer/mainloop.hpp"
 #include "viewer/cursor.hpp"
 #include "viewer/images.hpp"
