@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "datafiles/blanks.hpp"
 #include "datafiles/iofail.hpp"
 #include "datafiles/regularfile.hpp"
 
@@ -81,16 +82,6 @@ struct Cfgfile {
             if (line.size() < Str_max) line.push_back(static_cast<char>(c));
         return line;
     }
-    // Skips blanks and line ends; true when that reaches the end of the file.
-    bool Skip_spaces_and_controls() {
-        for (int c = Get(); c != EOF; c = Get()) {
-            if (!Is_space_or_control(static_cast<char>(c))) {
-                std::ungetc(c, f);
-                return false;
-            }
-        }
-        return true;
-    }
 };
 
 std::string Without_blanks(const std::string& text) {
@@ -127,7 +118,7 @@ bool Find_header(Cfgfile& cf, const std::string& header) {
     for (;;) {
         std::string line = cf.Read_line();
         if (!line.empty()) line = Without_blanks(Strupcase(line));
-        if (cf.Skip_spaces_and_controls()) return false;
+        if (Skip_spaces_and_controls(cf.f, cf.name) == EOF) return false;
         if (line.find(header) != std::string::npos) return true;
     }
 }
@@ -138,7 +129,7 @@ std::string Find_key(Cfgfile& cf, const std::string& key) {
         std::string line = cf.Read_line();
         std::string cand = Key_candidate(line);
         bool match = !cand.empty() && Strupcase(cand).starts_with(wanted);
-        bool at_end = cf.Skip_spaces_and_controls();
+        bool at_end = Skip_spaces_and_controls(cf.f, cf.name) == EOF;
         if (match) return Value_of(cand);
         if (at_end || (!line.empty() && line[0] == '[')) return "";
     }
@@ -185,8 +176,6 @@ std::string Strupcase(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
-
-bool Is_space_or_control(char c) { return static_cast<unsigned char>(c) <= 32; }
 
 std::string Cut255(std::string text) {
     if (text.size() > Str_max) text.resize(Str_max);

@@ -13,8 +13,6 @@ std::string Program_name();
 // True for an existing file that is not a directory or a special file.
 bool Is_regular_file(const std::string& name);
 
-// A blank of the configuration and data files: any byte from 0 to 32.
-bool Is_space_or_control(char c);
 std::string Strupcase(std::string text);
 // Section and key are upper-cased by Gettarvelenv; Envisinfile expects them so.
 std::string Envisinfile(const std::string& file, const std::string& section,

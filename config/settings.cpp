@@ -6,26 +6,32 @@
 #include <climits>
 
 #include "config/lookup.hpp"
+#include "datafiles/blanks.hpp"
 #include "datafiles/numtext.hpp"
 
 namespace {
 
 std::string Key(const char* name) { return Gettarvelenv("Tarvel", name); }
 
-// The key's integer when it lies in lo..hi, else the default.
-int Key_integer(const char* name, int lo, int hi, int otherwise) {
+// The key's integer when it lies in its range, else its default.
+int Key_integer(const Integer_key& k) {
     int v = 0;
-    if (Textinteger(Key(name), v) && v >= lo && v <= hi) return v;
-    return otherwise;
+    if (Textinteger(Key(k.name), v) && v >= k.lo && v <= k.hi) return v;
+    return k.otherwise;
+}
+
+long double Key_real(const Real_key& k) {
+    long double v = 0;
+    return Textreal(Key(k.name), v) ? v : k.otherwise;
+}
+
+std::string Key_text(const Text_key& k) {
+    std::string v = Key(k.name);
+    return v.empty() ? k.otherwise : v;
 }
 
 // A switch is off only for a value that upper-cases to exactly "NO".
 bool Key_switch_on(const char* name) { return Strupcase(Key(name)) != "NO"; }
-
-std::string Key_text(const char* name, const char* otherwise) {
-    std::string v = Key(name);
-    return v.empty() ? otherwise : v;
-}
 
 // Parameters 2 to 5 replace their key whenever they are integers.
 void Override(const std::string& param, int& value) {
@@ -55,28 +61,28 @@ Params Params_from_args(int argc, char** argv) {
     return prm;
 }
 
-std::string Read_log_name() { return Key_text("LogFileName", "tarvel.log"); }
+std::string Read_log_name() { return Key_text(LogFileName); }
 
 void Read_driver(Settings& s) {
-    s.driver_raw = Key("GraphGRXDriver");
-    s.driver = (s.driver_raw == "xwin" || s.driver_raw == "memory") ? s.driver_raw : "xwin";
+    s.driver_raw = Key(GraphGRXDriver.name);
+    const bool offered = s.driver_raw == Driver_xwin || s.driver_raw == Driver_memory;
+    s.driver = offered ? s.driver_raw : GraphGRXDriver.otherwise;
 }
 
 void Read_colour_bits(Settings& s) {
     static constexpr int depths[] = {1, 2, 4, 8, 15, 16, 24, 32};
-    int v = 0;
-    s.Ibit = 4;
-    if (!Textinteger(Key("GraphColorBits"), v)) return;
+    const int v = Key_integer(GraphColorBits);
+    s.Ibit = GraphColorBits.otherwise;
     for (int d : depths)
         if (v == d) s.Ibit = v;
 }
 
 bool Read_resolution(Settings& s) {
-    std::string v = Key("GraphResolution");
+    std::string v = Key(GraphResolution.name);
     if (v + s.driver_raw == "??") return false;
     if (v.empty() || v == "?") {
-        s.Iwp = 640;
-        s.Ihp = 480;
+        s.Iwp = GraphResolution.w;
+        s.Ihp = GraphResolution.h;
         return true;
     }
     std::size_t sep = v.find('x');
@@ -95,26 +101,22 @@ bool Colour_chart_due(const Settings& s) {
 
 std::string Read_input_file_name() { return Key("InputFileName"); }
 
-void Read_max_iteration(Settings& s) { s.Im = Key_integer("MaxIteration", 10, 32000, 1000); }
+void Read_max_iteration(Settings& s) { s.Im = Key_integer(MaxIteration); }
 
 void Read_digits_and_step(Settings& s) {
-    int digits = Key_integer("NumberDigits", 1, 20, 0);
-    s.P = digits > 0 ? digits + 6 : 13;
-    if (s.P < 10) s.P = 10;
-    s.Dd = Key_integer("DisplayDigits", 1, 20, 5);
-    long double step = 0;
-    s.Sizstp = Textreal(Key("SizingStep"), step) ? step : 0.04L;
+    s.P = Real_width(Key_integer(NumberDigits));
+    s.Dd = Key_integer(DisplayDigits);
+    s.Sizstp = Key_real(SizingStep);
 }
 
 void Read_columns_and_skip(Settings& s, const Params& prm) {
-    s.Ix = Key_integer("ColumnX", 1, INT_MAX, 1);
+    s.Ix = Key_integer(ColumnX);
     Override(prm.p[2], s.Ix);
     s.Prms[2] = Integertext(s.Ix);
-    s.Iy = Key_integer("ColumnY", 1, INT_MAX, 2);
+    s.Iy = Key_integer(ColumnY);
     Override(prm.p[3], s.Iy);
     s.Prms[3] = Integertext(s.Iy);
-    int rows = 0;
-    if (!Textinteger(Key("OmittedRows"), rows)) rows = 0;
+    const int rows = Key_integer(OmittedRows);
     // The most negative integer has no positive counterpart; the largest
     // integer skips every row just the same.
     s.Omitted = rows >= 0 ? rows : (rows == INT_MIN ? INT_MAX : -rows);
@@ -129,17 +131,15 @@ void Read_switches(Settings& s, const Params& prm) {
 }
 
 void Read_error_column(Settings& s, const Params& prm) {
-    s.Id = Key_integer("ColumnError", 1, INT_MAX, 0);
+    s.Id = Key_integer(ColumnError);
     Override(prm.p[5], s.Id);
     s.Prms[5] = Integertext(s.Id);
-    s.Da = -1.0L;
-    long double v = 0;
-    if (s.Id == 0 && Textreal(Key("ErrorValue"), v)) s.Da = v;
+    s.Da = s.Id == 0 ? Key_real(ErrorValue) : ErrorValue.otherwise;
 }
 
 // A positive sixth parameter switches the estimate on when the key gives no
 // positive half-window; a positive key value goes before it.
-int Read_error_ratio(Settings& s, const Params& prm) {
+void Read_error_ratio(Settings& s, const Params& prm) {
     int k = Key_half_window();
     s.Prms[6] = "";
     int param = 0;
@@ -147,19 +147,20 @@ int Read_error_ratio(Settings& s, const Params& prm) {
     if (k <= 0) k = 0;
     else s.Prms[6] = Integertext(k);
     s.Ratio_window = k;
-    return k;
 }
 
-void Read_output_name(Settings& s) { s.out_name = Key_text("OutputFileName", "tarvel.out"); }
+void Read_output_name(Settings& s) { s.out_name = Key_text(OutputFileName); }
 
 void Read_sizes(Settings& s, int max_x) {
-    s.Sizsym = Key_integer("SizeSymbol", 1, 254, 4);
-    s.Wthlin = Key_integer("WidthLine", 1, 254, 3);
-    s.Wthcal = Key_integer("WidthCalculus", 1, 254, 1);
-    s.Wthxpl = Key_integer("WidthXplace", 1, 254, 1);
-    s.Jmpsiz = Key_integer("JumpSize", INT_MIN, max_x / 10 - 1, 1);
+    s.Sizsym = Key_integer(SizeSymbol);
+    s.Wthlin = Key_integer(WidthLine);
+    s.Wthcal = Key_integer(WidthCalculus);
+    s.Wthxpl = Key_integer(WidthXplace);
+    Integer_key jump = JumpSize;
+    jump.hi = max_x / 10 - 1;
+    s.Jmpsiz = Key_integer(jump);
 }
 
-std::string Read_calc_name() { return Key_text("CalcDataFileName", "tarvel.cal"); }
+std::string Read_calc_name() { return Key_text(CalcDataFileName); }
 
-std::string Read_image_base() { return Key_text("ImageBaseFileName", "tarve"); }
+std::string Read_image_base() { return Key_text(ImageBaseFileName); }

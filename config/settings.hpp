@@ -1,31 +1,88 @@
 // Every setting of the run, read key by key at its own moment of the start-up,
 // and the six positional command-line parameters.
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <string>
+#include "config/drivers.hpp"
 
 struct Params {
     std::string p[7];   // 1..6; an absent parameter is empty
 };
 Params Params_from_args(int argc, char** argv);
 
+// The keys with a default: each key's name, the values it takes and the
+// default that a missing or refused value gives. Settings starts from these
+// defaults and each read falls back to them.
+struct Integer_key {
+    const char* name;
+    int lo, hi;   // the values taken
+    int otherwise;
+};
+struct Real_key {
+    const char* name;
+    long double otherwise;
+};
+struct Text_key {
+    const char* name;
+    const char* otherwise;
+};
+struct Size_key {
+    const char* name;
+    int w, h;   // the default, in pixels
+};
+
+inline constexpr Text_key LogFileName{"LogFileName", "tarvel.log"};
+inline constexpr Text_key GraphGRXDriver{"GraphGRXDriver", Driver_xwin};   // or Driver_memory
+// One of the depths 1, 2, 4, 8, 15, 16, 24 and 32.
+inline constexpr Integer_key GraphColorBits{"GraphColorBits", 1, 32, 4};
+inline constexpr Size_key GraphResolution{"GraphResolution", 640, 480};
+inline constexpr Integer_key MaxIteration{"MaxIteration", 10, 32000, 1000};
+inline constexpr Integer_key NumberDigits{"NumberDigits", 1, 20, 7};
+inline constexpr Integer_key DisplayDigits{"DisplayDigits", 1, 20, 5};
+inline constexpr Real_key SizingStep{"SizingStep", 0.04L};
+inline constexpr Integer_key ColumnX{"ColumnX", 1, INT_MAX, 1};
+inline constexpr Integer_key ColumnY{"ColumnY", 1, INT_MAX, 2};
+// A negative count skips as many rows as its magnitude.
+inline constexpr Integer_key OmittedRows{"OmittedRows", INT_MIN, INT_MAX, 0};
+inline constexpr Integer_key ColumnError{"ColumnError", 1, INT_MAX, 0};   // 0: none
+inline constexpr Real_key ErrorValue{"ErrorValue", -1.0L};   // -1: none, the error floor applies
+inline constexpr Text_key OutputFileName{"OutputFileName", "tarvel.out"};
+inline constexpr Integer_key SizeSymbol{"SizeSymbol", 1, 254, 4};
+inline constexpr Integer_key WidthLine{"WidthLine", 1, 254, 3};
+inline constexpr Integer_key WidthCalculus{"WidthCalculus", 1, 254, 1};
+inline constexpr Integer_key WidthXplace{"WidthXplace", 1, 254, 1};
+// The largest step is below a tenth of the window's width: set when it is read.
+inline constexpr Integer_key JumpSize{"JumpSize", INT_MIN, INT_MAX, 1};
+inline constexpr Text_key CalcDataFileName{"CalcDataFileName", "tarvel.cal"};
+inline constexpr Text_key ImageBaseFileName{"ImageBaseFileName", "tarve"};
+
+// The field width of reals that show that many significant digits: a sign
+// place, the point and an exponent of four characters; at least 10.
+constexpr int Real_width(int digits) { return digits + 6 < 10 ? 10 : digits + 6; }
+
 struct Settings {
     std::string driver_raw;   // GraphGRXDriver as looked up
-    std::string driver = "xwin";
-    int Ibit = 4, Iwp = 640, Ihp = 480;
-    int Im = 1000;                // iteration limit of the fit
-    int P = 13;                   // field width of reals in the output and calc files
-    int Dd = 5;                   // digits of the cursor and pointer read-outs
-    long double Sizstp = 0.04L;   // pan step and zoom step, a fraction of the view's extent
-    int Ix = 1, Iy = 2, Id = 0;   // x, y and error columns
-    int Omitted = 0;              // rows to skip before the data (OmittedRows, parameter 4)
-    int Ratio_window = 0;         // half-window of the error-ratio estimate, 0 = none
-    bool Dra = true;              // markers and their lines
-    bool Crv = true;              // curve table
-    long double Da = -1.0L;       // ErrorValue
-    std::string out_name;         // OutputFileName
+    std::string driver = GraphGRXDriver.otherwise;
+    int Ibit = GraphColorBits.otherwise;
+    int Iwp = GraphResolution.w, Ihp = GraphResolution.h;
+    int Im = MaxIteration.otherwise;   // iteration limit of the fit
+    // Field width of reals in the output and calc files.
+    int P = Real_width(NumberDigits.otherwise);
+    int Dd = DisplayDigits.otherwise;   // digits of the cursor and pointer read-outs
+    // Pan step and zoom step, a fraction of the view's extent.
+    long double Sizstp = SizingStep.otherwise;
+    int Ix = ColumnX.otherwise, Iy = ColumnY.otherwise, Id = ColumnError.otherwise;
+    int Omitted = OmittedRows.otherwise;   // rows to skip before the data (parameter 4 too)
+    int Ratio_window = 0;                  // half-window of the error-ratio estimate, 0 = none
+    bool Dra = true;                       // markers and their lines
+    bool Crv = true;                       // curve table
+    long double Da = ErrorValue.otherwise;
+    std::string out_name;   // OutputFileName
     int32_t Clrbg = 0, Clrtxt = 0, Clrsym = 0, Clrlin = 0, Clrcal = 0, Clrxpl = 0, Clrkey = 0;
-    int Sizsym = 4, Wthlin = 3, Wthcal = 1, Wthxpl = 1, Jmpsiz = 1;
+    int Sizsym = SizeSymbol.otherwise, Wthlin = WidthLine.otherwise,
+        Wthcal = WidthCalculus.otherwise, Wthxpl = WidthXplace.otherwise,
+        Jmpsiz = JumpSize.otherwise;
     std::string Prms[7];   // 1..6: echoes in the output and calc file headers
 };
 
@@ -43,8 +100,8 @@ void Read_columns_and_skip(Settings& s, const Params& prm);   // ColumnX, Column
 void Read_switches(Settings& s, const Params& prm);       // ShowCalculus (and "-" in 4), WriteCurve
 void Read_error_column(Settings& s, const Params& prm);   // ColumnError, 5; ErrorValue
 // ErrorRatio and parameter 6: the half-window (0 = no estimate) into
-// Ratio_window, also returned; sets Prms[6].
-int Read_error_ratio(Settings& s, const Params& prm);
+// Ratio_window; sets Prms[6].
+void Read_error_ratio(Settings& s, const Params& prm);
 void Read_output_name(Settings& s);        // OutputFileName or "tarvel.out"
 void Read_sizes(Settings& s, int max_x);   // SizeSymbol .. JumpSize
 std::string Read_calc_name();              // CalcDataFileName or "tarvel.cal"

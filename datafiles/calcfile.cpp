@@ -26,15 +26,13 @@ void Calc_create(Calcfile& cal, const std::string& name, int P, const std::strin
 
 }   // namespace
 
-long double Calc_request(Calcfile& cal, const std::string& name, int P,
-                         const std::string (&Prms)[7], long double Xr, const Tables& t,
-                         Splinevalues& Dv) {
+void Calc_request(Calcfile& cal, const std::string& name, int P, const std::string (&Prms)[7],
+                  long double Xr, const Tables& t, Splinevalues& Dv) {
     if (!cal.Cal) Calc_create(cal, name, P, Prms);
     // A row of the output file's curve table at the cursor.
-    const long double Yr = Value(t, Xr, Dv);
+    Value(t, Xr, Dv);
     char row[Row_room];
     Calc_put(cal, {row, std::size_t(Curve_row_text(row, P, Xr, Dv))});
-    return Yr;
 }
 
 void Calc_close(Calcfile& cal) {

@@ -10,8 +10,7 @@ struct Calcfile {
     std::string name;
 };
 
-// name is used only at the first request (empty gives "tarvel.cal"). Returns Yr.
-long double Calc_request(Calcfile& cal, const std::string& name, int P,
-                         const std::string (&Prms)[7], long double Xr, const Tables& t,
-                         Splinevalues& Dv);
+// name is used only at the first request (empty gives "tarvel.cal").
+void Calc_request(Calcfile& cal, const std::string& name, int P, const std::string (&Prms)[7],
+                  long double Xr, const Tables& t, Splinevalues& Dv);
 void Calc_close(Calcfile& cal);

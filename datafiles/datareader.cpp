@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 
+#include "datafiles/blanks.hpp"
 #include "datafiles/iofail.hpp"
 #include "datafiles/numtext.hpp"
 #include "datafiles/regularfile.hpp"
@@ -37,20 +38,11 @@ inline int Next_byte(Datafile& w) {
     return c;
 }
 
-// Skips blanks and line ends; the first other byte, left unread, or EOF.
-int Skip_spaces_and_controls(Datafile& w) {
-    int c;
-    do c = Next_byte(w);
-    while (c != EOF && c <= 0x20);
-    if (c != EOF) std::ungetc(c, w.f);
-    return c;
-}
-
 // Skips blanks within the line; the next token's first byte, '\n' or EOF, left unread.
 int Skip_spaces_and_controls_in_line(Datafile& w) {
     int c;
     do c = Next_byte(w);
-    while (c != EOF && c != '\n' && c <= 0x20);
+    while (c != EOF && c != '\n' && Is_space_or_control(char(c)));
     if (c != EOF) std::ungetc(c, w.f);
     return c;
 }
@@ -91,7 +83,7 @@ void Skip_rows(Datafile& w, int K) {
 
 int Count_data_lines(Datafile& w) {
     int nmax = 0;
-    while (Skip_spaces_and_controls(w) != EOF) {
+    while (Skip_spaces_and_controls(w.f, w.name) != EOF) {
         if (nmax < INT_MAX) nmax++;
         Skip_rest_of_line(w);
     }
@@ -107,7 +99,7 @@ void Datafile_reopen(Datafile& w) {
 bool Ifdata(Datafile& w, long double& value) {
     char token[Token_limit];
     std::size_t len = 0;
-    int c = Skip_spaces_and_controls(w);
+    int c = Skip_spaces_and_controls(w.f, w.name);
     if (c == EOF) {
         w.C = ' ';
         return Textreal(std::string_view(), value);
@@ -122,7 +114,7 @@ bool Ifdata(Datafile& w, long double& value) {
             w.C = ' ';
             break;
         }
-        if (d <= 0x20) {
+        if (Is_space_or_control(char(d))) {
             w.C = d;
             break;
         }
@@ -138,7 +130,7 @@ void Read_points(Datafile& w, Tables& t, int Ix, int Iy, int Id, long double Da)
         std::min({t.X.exists() ? t.X.hi : 0, t.Y.exists() ? t.Y.hi : 0, t.D.exists() ? t.D.hi : 0});
     const int K = std::max({Ix, Iy, Id});
     int N = 0;
-    while (N < room && Skip_spaces_and_controls(w) != EOF) {
+    while (N < room && Skip_spaces_and_controls(w.f, w.name) != EOF) {
         N++;
         bool Gx = false, Gy = false, Gd = false;
         for (int L = 1; L <= K; L++) {

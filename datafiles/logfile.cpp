@@ -59,7 +59,7 @@ std::string Allocation_head(int Lo1, int Lo2, int Hi1, int Hi2, char Name) {
 namespace {
 
 // count extended reals, or none when the count is negative or the memory is not there.
-std::unique_ptr<long double[]> create_elements(long long count) {
+std::unique_ptr<long double[]> Create_elements(long long count) {
     if (count < 0 ||
         std::size_t(count) > std::numeric_limits<std::size_t>::max() / sizeof(long double))
         return nullptr;
@@ -71,14 +71,14 @@ bool Create_band(Bandmatrix<C>& m, int Hi1) {
     m.e.reset();
     m.hi = Hi1;
     if (Hi1 < 0) return false;
-    m.e = create_elements((long long)C * ((long long)Hi1 + 1));
+    m.e = Create_elements((long long)C * ((long long)Hi1 + 1));
     return m.exists();
 }
 
 bool Create_data(Datamatrix& m, int Hi1) {
     m.e.reset();
     m.hi = Hi1;
-    m.e = create_elements(Hi1);
+    m.e = Create_elements(Hi1);
     return m.exists();
 }
 

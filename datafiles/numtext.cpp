@@ -15,6 +15,10 @@ namespace {
 bool Is_space_tab_or_lf(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool Is_digit(char c) { return c >= '0' && c <= '9'; }
 
+void Skip_space_tab_or_lf(std::string_view text, std::size_t& i) {
+    while (i < text.size() && Is_space_tab_or_lf(text[i])) i++;
+}
+
 std::string Pad_left(std::string s, int width) {
     if (width > 0 && int(s.size()) < width) s.insert(0, std::size_t(width - int(s.size())), ' ');
     return s;
@@ -76,7 +80,7 @@ bool Take_digits(long double r, long double s, int n, char* digits) {
     return Round_digits(r, s, n, digits);
 }
 
-// take_digits for two numbers at once. Each digit waits for the one before
+// Take_digits for two numbers at once. Each digit waits for the one before
 // it (a division, a product and a difference), so two independent chains
 // side by side keep the floating-point unit busy while the other waits.
 void Take_digits_pair(long double ra, long double sa, char* da_out, bool& a_ok, long double rb,
@@ -254,7 +258,7 @@ std::string Padtext(std::string_view text, int width) {
 
 bool Textinteger(std::string_view text, int& value) {
     std::size_t i = 0;
-    while (i < text.size() && Is_space_tab_or_lf(text[i])) i++;
+    Skip_space_tab_or_lf(text, i);
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     if (i >= text.size()) return false;
@@ -285,14 +289,11 @@ bool Textinteger(std::string_view text, int& value) {
 
 bool Textreal(std::string_view text, long double& value) {
     std::size_t i = 0;
-    auto skip_space_tab_lf = [&] {
-        while (i < text.size() && Is_space_tab_or_lf(text[i])) i++;
-    };
-    skip_space_tab_lf();
+    Skip_space_tab_or_lf(text, i);
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i++] == '-';
-        skip_space_tab_lf();
+        Skip_space_tab_or_lf(text, i);
     }
 
     long double v = 0.0L;

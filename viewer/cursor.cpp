@@ -59,9 +59,9 @@ void Cursor_readout(Run& r) {
     GrSetClipBox(sc.Xmin, sc.Ymax + 2, sc.Xmax, sc.Ymax + sc.Hei + 2);
     GrClearClipBox(r.s.Clrbg);
     GrSetClipBox(sc.Xmin, sc.Ymin, sc.Xmax, GrMaxY());
-    r.Yr = Value(r.t, r.v.Xr, r.Dv);
+    const long double y = Value(r.t, r.v.Xr, r.Dv);
     int dd = r.s.Dd;
-    std::string text = "y(" + Shortnumber(r.v.Xr, dd) + ")=" + Shortnumber(r.Yr, dd) +
+    std::string text = "y(" + Shortnumber(r.v.Xr, dd) + ")=" + Shortnumber(y, dd) +
                        "; y'=" + Shortnumber(r.Dv.d1, dd) + "; y''=" + Shortnumber(r.Dv.d2, dd) +
                        "; y'''=" + Shortnumber(r.Dv.d3, dd) +
                        "; finite integral=" + Shortnumber(r.Dv.integral, dd);
@@ -83,8 +83,7 @@ void Cursor_move(Run& r, bool left) {
 
 void Pointer_readout(Run& r, int mx, int my) {
     const Screen& sc = r.sc;
-    GrSetClipBox(sc.Bw + 2, sc.Ymhei + 1 - sc.Hei, sc.Xmax, sc.Ymhei + 1);
-    GrClearClipBox(r.s.Clrbg);
+    Clear_status_right(sc, r.s.Clrbg);
     GrSetClipBox(sc.Xmin, sc.Ymin, sc.Xmax, sc.Ymhei + 1);
     if (mx < sc.Xmin || mx > sc.Xmax || my < sc.Ymin || my > sc.Ymax) return;
     long double x = Col_to_data(sc, r.v, mx);
@@ -96,5 +95,5 @@ void Pointer_readout(Run& r, int mx, int my) {
 
 void Calc_key(Run& r) {
     std::string name = r.cal.Cal ? r.cal.name : Read_calc_name();
-    r.Yr = Calc_request(r.cal, name, r.s.P, r.s.Prms, r.v.Xr, r.t, r.Dv);
+    Calc_request(r.cal, name, r.s.P, r.s.Prms, r.v.Xr, r.t, r.Dv);
 }

@@ -4,6 +4,7 @@
 // and a display that could not be opened is named on standard error.
 #include "viewer/graphics_startup.hpp"
 #include <cstdio>
+#include "config/drivers.hpp"
 #include "datafiles/numtext.hpp"
 
 namespace {
@@ -17,7 +18,7 @@ struct Driver_entry {
 // not the graphics layer's records: the layer gives xwin records for 2 to 9
 // only, and a frame mode without records gives no cells, so the wider range
 // lists exactly the modes the driver has.
-constexpr Driver_entry Gdr[2] = {{"xwin", 2, 16}, {"memory", 17, 24}};
+constexpr Driver_entry Gdr[2] = {{Driver_xwin, 2, 16}, {Driver_memory, 17, 24}};
 
 constexpr const char* Listing_head[] = {
     "",

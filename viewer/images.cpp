@@ -8,6 +8,7 @@
 #include "config/settings.hpp"
 #include "datafiles/logfile.hpp"
 #include "datafiles/numtext.hpp"
+#include "viewer/layout.hpp"
 
 namespace {
 
@@ -31,13 +32,6 @@ int Free_number(const std::string& stem, int n) {
     return n;
 }
 
-// The status line right of its text, where "imaging..." is shown.
-void Clear_status_right(const Run& r) {
-    const Screen& sc = r.sc;
-    GrSetClipBox(sc.Bw + 2, sc.Ymhei + 1 - sc.Hei, sc.Xmax, sc.Ymhei + 1);
-    GrClearClipBox(r.s.Clrbg);
-}
-
 void Show_status(const Run& r, const char* text) {
     GrDrawString(text, int(std::char_traits<char>::length(text)), r.sc.Xap1, r.sc.Ymhei - 2,
                  &r.sc.Gtoimg);
@@ -49,7 +43,7 @@ void Save_image(Run& r) {
     const Screen& sc = r.sc;
     const std::string stem = Cut255(Program_directory() + Read_image_base());
     int n = Free_number(stem, 0);
-    Clear_status_right(r);
+    Clear_status_right(sc, r.s.Clrbg);
     if (n == Image_numbers) {
         // Every name is taken: no file of the user's is written over.
         Show_status(r, "no free image name");
@@ -68,7 +62,7 @@ void Save_image(Run& r) {
            Is_regular_file(name)) {
         n = Free_number(stem, n + 1);
         if (n == Image_numbers) {
-            Clear_status_right(r);
+            Clear_status_right(sc, r.s.Clrbg);
             Show_status(r, "no free image name");
             return;
         }
@@ -78,5 +72,5 @@ void Save_image(Run& r) {
         Log_line(r.log, "The image file creating has failed!");
         Stopped(r.t, r.Ismice);
     }
-    GrClearClipBox(r.s.Clrbg);
+    Clear_status_right(sc, r.s.Clrbg);   // "imaging..." goes
 }

@@ -21,7 +21,7 @@ struct Key_action {
     Key_kind kind;
     Key_move move;   // cursor and view keys
     // Smoothing keys: what every error is multiplied by. "-" has none (0): it
-    // undoes the factor of the last key that had one.
+    // divides by the factor of the last key that had one.
     long double factor;
 };
 
@@ -45,7 +45,8 @@ inline constexpr Key_action Keys[] = {
     {Key_f3, Key_kind::calc, Key_move::none, 0},
     {Key_f4, Key_kind::image, Key_move::none, 0},
     // 1.1L and 1.01L are the extended values nearest 1.1 and 1.01; the
-    // other factors are exact.
+    // other factors are exact, so "-" after "0" gives back every error
+    // exactly: divided by 0.5, it is the error added to itself.
     {'0', Key_kind::smoothing, Key_move::none, 0.5L},
     {'1', Key_kind::smoothing, Key_move::none, 1.1L},
     {'2', Key_kind::smoothing, Key_move::none, 2.0L},
@@ -60,6 +61,8 @@ inline constexpr Key_action Keys[] = {
     {'-', Key_kind::smoothing, Key_move::none, 0},
     {'q', Key_kind::quit, Key_move::none, 0},
     {'Q', Key_kind::quit, Key_move::none, 0},
+    // The window closed or destroyed, or the end of standard input.
+    {Key_closed, Key_kind::quit, Key_move::none, 0},
 };
 
 // The index of a key code's row; -1 for a code the loop ignores. (An index,

@@ -2,7 +2,8 @@
 // cursor, the font chosen by the window width, the text and line options, the
 // key line with its clickable labels, the geometry, the two off-screen
 // contexts and the frame. Also the mapping between data and pixels.
-// Entry points: Screen_layout, Pixel_round, Data_to_col/row, Col/Row_to_data.
+// Entry points: Screen_layout, Image_bottom, Clear_status_right, Pixel_round,
+// Data_to_col/row, Col/Row_to_data.
 #include "viewer/layout.hpp"
 #include <array>
 #include <cmath>
@@ -38,6 +39,9 @@ constexpr std::array<char, 24 * 24> Cursor_bytes() {
 }
 constexpr std::array<char, 24 * 24> Cursdata = Cursor_bytes();
 
+// Windows configured wider than this use the largest font.
+constexpr int Largest_font_above = 799;
+
 constexpr unsigned char Dashed[2] = {6, 6};
 constexpr unsigned char Dotted[2] = {1, 5};
 
@@ -53,7 +57,7 @@ void Start_mouse(Run& r) {
 }
 
 const GrFont* Font_for_width(int Iwp) {
-    if (Iwp > 799) return &lucs21;
+    if (Iwp > Largest_font_above) return &lucs21;
     if (Iwp > 570) return &lucs15;
     return &lucs11;
 }
@@ -140,7 +144,6 @@ void Set_geometry(Screen& sc, const Settings& s) {
     sc.Xami = sc.Xmax - sc.Xmin;
     sc.Yami = sc.Ymax - sc.Ymin;
     sc.Xap1 = sc.Xmax + 1;
-    sc.Yam1 = sc.Ymax - 1;
     sc.Xim1 = sc.Xmin - 1;
     sc.Yim1 = sc.Ymin - 1;
 }
@@ -160,6 +163,15 @@ void Screen_layout(Run& r) {
     GrBox(sc.Xim1, sc.Yim1, sc.Xap1, sc.Ymax + sc.Hei + 3, s.Clrtxt);
     GrHLine(sc.Xmin, sc.Xmax, sc.Ymax + 1, s.Clrtxt);
     r.Ci = ' ';
+}
+
+int Image_bottom(const Screen& sc, const Settings& s) {
+    return s.Iwp > Largest_font_above ? sc.Ymhei + 1 : sc.Ymhei;
+}
+
+void Clear_status_right(const Screen& sc, GrColor bg) {
+    GrSetClipBox(sc.Bw + 2, sc.Ymhei + 1 - sc.Hei, sc.Xmax, sc.Ymhei + 1);
+    GrClearClipBox(bg);
 }
 
 namespace {

@@ -5,6 +5,12 @@
 #include "viewer/state.hpp"
 
 void Screen_layout(Run& r);
+// The last screen row an image takes: the status line's bottom row, or the
+// row below it with the largest font.
+int Image_bottom(const Screen& sc, const Settings& s);
+// Clears the status line right of its text, where the pointer read-out and
+// the image status stand, and leaves the clip box there.
+void Clear_status_right(const Screen& sc, GrColor bg);
 
 // R(v): half away from zero. A value beyond the 32-bit range, or not a number,
 // becomes a pixel far off screen (2^30 from the origin, on its side) instead

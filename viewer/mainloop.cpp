@@ -1,16 +1,15 @@
 // The main loop and its input dispatch. Each pass redraws what the last key
 // requires, refreshes the cursor read-out, waits for an accepted key or mouse
-// event, carries it out and clears what the next pass draws again.
-// What each key does is its row of the key table (viewer/keys.hpp).
-// Entry point: Main_loop; the left click and the smoothing keys are exposed
-// for the tests.
+// event, carries it out and clears what the next pass draws again; a quit key
+// ends the loop there. What each key does is its row of the key table
+// (viewer/keys.hpp). Entry point: Main_loop; the left click and the smoothing
+// keys are exposed for the tests.
 #include "viewer/mainloop.hpp"
 #include "viewer/cursor.hpp"
 #include "viewer/images.hpp"
 #include "viewer/keyline.hpp"
 #include "viewer/keys.hpp"
 #include "viewer/redraw.hpp"
-#include "viewer/startup.hpp"
 #include "viewer/view.hpp"
 
 namespace {
@@ -67,7 +66,7 @@ void Carry_out(Run& r) {
     case Key_kind::cursor: Cursor_move(r, k.move == Key_move::left); break;
     case Key_kind::calc: Calc_key(r); break;
     case Key_kind::image: Save_image(r); break;
-    case Key_kind::quit: break;   // the quit path follows the clearing
+    case Key_kind::quit: break;   // the loop ends after the clearing
     }
 }
 
@@ -116,17 +115,14 @@ void Left_click(Run& r, int x, int y) {
 }
 
 void Smoothing_key(Tables& t, int& last, int key) {
-    if (key != '-') {
+    const long double factor = Find_key(key)->factor;
+    if (factor != 0) {
         last = key;
-        const long double factor = Find_key(key)->factor;
         for (int i = 1; i <= t.N; ++i) t.D[i] = t.D[i] * factor;
-    } else if (last == '0') {
-        // The inverse of 0.5 exactly: the error added to itself.
-        for (int i = 1; i <= t.N; ++i) t.D[i] = t.D[i] + t.D[i];
     } else if (last != 0) {
         // Before any factor has been applied there is nothing to undo.
-        const long double factor = Find_key(last)->factor;
-        for (int i = 1; i <= t.N; ++i) t.D[i] = t.D[i] / factor;
+        const long double undone = Find_key(last)->factor;
+        for (int i = 1; i <= t.N; ++i) t.D[i] = t.D[i] / undone;
     }
 }
 
@@ -140,6 +136,6 @@ void Main_loop(Run& r) {
         Input_wait(r);
         Carry_out(r);
         Clear_before_next_pass(r);
-        if (Is_key_of(r.Ci, Key_kind::quit)) Quit_path(r);
+        if (Is_key_of(r.Ci, Key_kind::quit)) return;
     }
 }

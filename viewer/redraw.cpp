@@ -174,8 +174,6 @@ long double Deviation_sum(Run& r) {
         fc.deviation_sum = sum;
         fc.deviation_of = fc.refits;
     }
-    // The read-outs evaluate for themselves; Dv is left as the sum's last call leaves it.
-    Value_at_knot(t, t.N, r.Dv);
     return fc.deviation_sum;
 }
 

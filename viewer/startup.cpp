@@ -1,6 +1,6 @@
-// The main program: the start-up from the log file to the screen layout, then
-// the main loop; the quit path that ends a normal run, and the end of a run
-// whose display is lost. Entry points: Main_program, Quit_path.
+// The main program: the start-up from the log file to the screen layout, the
+// main loop, then the quit path that ends a normal run; and the end of a run
+// whose display is lost. Entry point: Main_program.
 //
 // The order of the start-up is what the log shows: its first line comes before
 // anything can fail, and a driver or window size that cannot be used ends the
@@ -65,6 +65,15 @@ void Set_errors(Run& r) {
     if (r.s.Ratio_window > 0) Local_slope_errors(r.t, r.s.Ratio_window);
 }
 
+[[noreturn]] void Quit_path(Run& r) {
+    GrDestroyContext(r.sc.Bitmapb);
+    GrDestroyContext(r.sc.Bitmapa);
+    if (r.cal.Cal) Calc_close(r.cal);
+    Log_line(r.log, std::string(Version_text) + " has stopped nicely.");
+    Log_close(r.log);
+    Stopped(r.t, r.Ismice);
+}
+
 }   // namespace
 
 void Main_program(Run& r) {
@@ -97,13 +106,5 @@ void Main_program(Run& r) {
     Read_sizes(r.s, GrMaxX());
     Screen_layout(r);
     Main_loop(r);
-}
-
-void Quit_path(Run& r) {
-    GrDestroyContext(r.sc.Bitmapb);
-    GrDestroyContext(r.sc.Bitmapa);
-    if (r.cal.Cal) Calc_close(r.cal);
-    Log_line(r.log, std::string(Version_text) + " has stopped nicely.");
-    Log_close(r.log);
-    Stopped(r.t, r.Ismice);
+    Quit_path(r);
 }

@@ -6,4 +6,3 @@
 // Data file choice: parameter 1, InputFileName, the dialog, "tarvel.dat";
 // opens r.W or shows the error box, logs and stops.
 void Choose_data_file(Run& r);
-[[noreturn]] void Quit_path(Run& r);

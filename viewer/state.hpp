@@ -41,7 +41,6 @@ struct Screen {
     int Ymin = 0, Ymax = 0;               // top and bottom row of the graph box
     int Xim1 = 0, Yim1 = 0;               // Xmin - 1, Ymin - 1: the frame's left and top
     int Xap1 = 0;                         // Xmax + 1: the frame's right
-    int Yam1 = 0;                         // Ymax - 1: the box's last row but one
     int Xami = 0, Yami = 0;               // Xmax - Xmin, Ymax - Ymin: the box's extents
     int Ymhei = 0;                        // GrMaxY - Hei: the status line's bottom row
     int Wxplm1 = 0;                       // WidthXplace - 1: cursor line width less one
@@ -58,13 +57,6 @@ struct Screen {
 
 // The cursor step in pixels; a JumpSize below 1 moves by single pixels.
 inline int Jump_step(const Settings& s) { return s.Jmpsiz < 1 ? 1 : s.Jmpsiz; }
-
-// The last screen row an image takes: the status line's bottom row, or the
-// row below it when the configured width is above 799 (the widths that use
-// the largest font).
-inline int Image_bottom(const Screen& sc, const Settings& s) {
-    return s.Iwp > 799 ? sc.Ymhei + 1 : sc.Ymhei;
-}
 
 // An extremum or inflection marker: its kind, its x and the curve's y there.
 struct Drawn_marker {
@@ -97,8 +89,7 @@ struct Run {
     bool Ismice = false;
     int Ci = 0;   // key being handled
     int Jmptimes = 1;
-    int last_smoothing = 0;   // last of "0".."9", "`" carried out; 0 before any
+    int last_smoothing = 0;   // last smoothing key with a factor carried out; 0 before any
     Splinevalues Dv;
-    long double Yr = 0;
     Fit_cache fc;
 };

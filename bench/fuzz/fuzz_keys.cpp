@@ -1,7 +1,7 @@
 // Fuzz target of the memory driver's key reader: the bytes are standard input,
 // the key codes read until its end are compared with a plain decoding of the
-// same bytes by whole strings, and after the end every read gives "q" with no
-// byte held back.
+// same bytes by whole strings, and after the end every read gives Key_closed
+// with no byte held back.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -88,8 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Set_stdin(data, size);
     for (int code : want)
         if (GrKeyRead() != code) std::abort();
-    // The end of input: "q", also when asked again, and nothing left over.
-    if (GrKeyRead() != 'q' || GrKeyRead() != 'q') std::abort();
+    // The end of input: Key_closed, also when asked again, and nothing left over.
+    if (GrKeyRead() != Key_closed || GrKeyRead() != Key_closed) std::abort();
     char extra;
     if (read(0, &extra, 1) != 0) std::abort();
     return 0;

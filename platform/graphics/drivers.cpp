@@ -1,10 +1,11 @@
-// The table of the graphics layer's drivers, the one place that names them.
-// Adding a driver: its operations in a file of its own (as memdriver.cpp),
-// declared in internal.hpp, and one row here.
+// The table of the graphics layer's drivers. Adding a driver: its operations
+// in a file of its own (as memdriver.cpp), declared in internal.hpp, its name
+// beside the others in config/drivers.hpp, and one row here.
 //
 // Entry point: gfx_find_driver.
 #include "platform/graphics/internal.hpp"
 #include <cstring>
+#include "config/drivers.hpp"
 
 namespace {
 
@@ -12,8 +13,8 @@ namespace {
 // layer's depths (1, 2, 4, 8, 15, 16, 24, 32 bits); the flag 1 says that any
 // width and height are accepted.
 constexpr Gfx_driver drivers[] = {
-    {{"xwin", 1}, 2, 9, &xwin_ops},
-    {{"memory", 1}, 17, 24, &memory_ops},
+    {{Driver_xwin, 1}, 2, 9, &xwin_ops},
+    {{Driver_memory, 1}, 17, 24, &memory_ops},
 };
 
 }   // namespace

@@ -97,6 +97,8 @@ enum {
 };
 
 // Key codes: a character gives its code, other keys 0x100 plus the scan code.
+// Key_closed is no key: the drivers give it when nothing can deliver one any
+// more (the window was closed or destroyed, standard input ended).
 enum {
     Key_f1 = 0x13B,
     Key_f2 = 0x13C,
@@ -109,7 +111,8 @@ enum {
     Key_ctrl_left = 0x173,
     Key_ctrl_right = 0x174,
     Key_ctrl_up = 0x18D,
-    Key_ctrl_down = 0x191
+    Key_ctrl_down = 0x191,
+    Key_closed = 0x200   // beyond every scan code
 };
 
 // Drivers and modes. Mode code 26: the mode of the given width, height and bpp.

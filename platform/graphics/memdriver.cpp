@@ -1,6 +1,6 @@
 // The memory driver: no window, the screen stays in memory (for runs without a
 // display and for tests); keys are read from standard input as a terminal
-// sends them, and the end of input reads as "q".
+// sends them, and the end of input reads as Key_closed.
 //
 // Entry point: memory_ops (internal.hpp).
 #include "platform/graphics/internal.hpp"
@@ -45,7 +45,6 @@ constexpr Gfx_escape escapes[] = {{"[A", Key_up},
 
 constexpr int key_escape = 0x1b;
 constexpr int key_unknown = 0x100;   // a sequence of no key the program knows
-constexpr int key_eof = 'q';         // the end of input quits
 
 int escape_code(std::string_view seq) {
     for (const Gfx_escape& e : escapes)
@@ -105,7 +104,7 @@ int read_escape(Memory_keys& s) {
 
 int memory_key() {
     int b = next_byte(pending);
-    if (b < 0) return key_eof;
+    if (b < 0) return Key_closed;
     return b == key_escape ? read_escape(pending) : b;
 }
 

@@ -6,7 +6,7 @@
 // a persistent XImage and pushes it with XPutImage; Expose pushes the exposed
 // area again. Input waits block in poll() on the connection; an event call
 // with a time-out of 0 only takes what is already queued and returns at once.
-// The window manager's close message reads as the key "Q", and so does the
+// The window manager's close message reads as Key_closed, and so does the
 // window's destruction by another client. A lost connection goes to the
 // routine the program gives Gr_set_display_lost.
 #include "platform/graphics/internal.hpp"
@@ -297,13 +297,13 @@ bool xw_translate(XEvent& ev, GrMouseEvent* e) {
             static_cast<Atom>(ev.xclient.data.l[0]) != xw.wm_delete)
             return false;
         e->flags = Gr_m_keypress;
-        e->key = 'Q';
+        e->key = Key_closed;
         return true;
     case DestroyNotify:
         if (ev.xdestroywindow.window != xw.win) return false;
         xw_window_gone();
         e->flags = Gr_m_keypress;
-        e->key = 'Q';
+        e->key = Key_closed;
         return true;
     case MappingNotify: XRefreshKeyboardMapping(&ev.xmapping); return false;
     case MotionNotify: {
@@ -438,7 +438,7 @@ void xw_present() {
 }
 
 int xw_key_read() {
-    if (!xw.win) return 'Q';   // nothing can deliver a key: end through the quit path
+    if (!xw.win) return Key_closed;   // nothing can deliver a key any more
     xw_present();
     for (;;) {
         while (XPending(xw.dpy) > 0) {
@@ -505,13 +505,13 @@ void xw_set_cursor(const GrCursor* c) {
 // A time-out of 0 takes only what is already queued and returns at once; a
 // negative time-out waits for ever. The close message and the window's
 // destruction are delivered whatever the mask. Once the window is gone a wait
-// for ever ends through the quit path, as nothing can deliver an event.
+// for ever gives Key_closed, as nothing can deliver an event.
 void xw_get_event(int mask, GrMouseEvent* e, long timeout_ms) {
     *e = GrMouseEvent{};
     if (!xw.win) {
         if (timeout_ms < 0) {
             e->flags = Gr_m_keypress;
-            e->key = 'Q';
+            e->key = Key_closed;
         }
         return;
     }

@@ -61,7 +61,8 @@ TEST_F(Keys, DefaultsWithoutAnyFile) {
     EXPECT_TRUE(s.Crv);
     EXPECT_EQ(s.Id, 0);
     EXPECT_EQ(s.Da, -1.0L);
-    EXPECT_EQ(Read_error_ratio(s, prm), 0);
+    Read_error_ratio(s, prm);
+    EXPECT_EQ(s.Ratio_window, 0);
     EXPECT_EQ(s.out_name, "tarvel.out");
     EXPECT_EQ(s.Sizsym, 4);
     EXPECT_EQ(s.Wthlin, 3);
@@ -370,7 +371,7 @@ TEST_F(Keys, ErrorRatio) {
         s.Prms[6] = "stale";
         std::string what =
             std::string(c.value ? c.value : "(none)") + " / " + (c.param ? c.param : "(none)");
-        EXPECT_EQ(Read_error_ratio(s, prm), c.K) << what;
+        Read_error_ratio(s, prm);
         EXPECT_EQ(s.Ratio_window, c.K) << what;
         EXPECT_EQ(s.Prms[6], c.K > 0 ? std::to_string(c.K) : "") << what;
     }

@@ -50,8 +50,7 @@ struct Calc : testing::Test {
 TEST_F(Calc, HeaderAndRowsAtWidth13) {
     { std::ofstream(name) << "rows of an earlier run\n"; }
     Calcfile cal;
-    long double yr = Calc_request(cal, name, 13, prms, 0.5L, fit.t, Dv);
-    EXPECT_EQ(yr, 2.0L);
+    Calc_request(cal, name, 13, prms, 0.5L, fit.t, Dv);
     Calc_request(cal, "ignored-after-the-first", 13, prms, 0.5L, fit.t, Dv);
     Calc_request(cal, name, 13, prms, 2.5L, fit.t, Dv);
     std::string row1 =

@@ -1,5 +1,5 @@
 // The memory driver's keyboard: bytes and terminal sequences from standard
-// input become key codes; the end of input reads as "q".
+// input become key codes; the end of input reads as Key_closed.
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
@@ -38,25 +38,25 @@ struct KeyCase {
 };
 
 const KeyCase key_cases[] = {
-    {"5xq", {'5', 'x', 'q', 'q', 'q'}},
-    {"\x1b[A\x1b[B\x1b[C\x1b[D", {Key_up, Key_down, Key_right, Key_left, 'q'}},
+    {"5xq", {'5', 'x', 'q', Key_closed, Key_closed}},
+    {"\x1b[A\x1b[B\x1b[C\x1b[D", {Key_up, Key_down, Key_right, Key_left, Key_closed}},
     {"\x1b[1;5A\x1b[1;5B\x1b[1;5C\x1b[1;5D",
-     {Key_ctrl_up, Key_ctrl_down, Key_ctrl_right, Key_ctrl_left, 'q'}},
-    {"\x1bOP\x1bOQ\x1bOR\x1bOS", {Key_f1, Key_f2, Key_f3, Key_f4, 'q'}},
-    {"\x1b[11~\x1b[12~\x1b[13~\x1b[14~", {Key_f1, Key_f2, Key_f3, Key_f4, 'q'}},
+     {Key_ctrl_up, Key_ctrl_down, Key_ctrl_right, Key_ctrl_left, Key_closed}},
+    {"\x1bOP\x1bOQ\x1bOR\x1bOS", {Key_f1, Key_f2, Key_f3, Key_f4, Key_closed}},
+    {"\x1b[11~\x1b[12~\x1b[13~\x1b[14~", {Key_f1, Key_f2, Key_f3, Key_f4, Key_closed}},
     // Sequences of other keys are whole but unknown; a lone ESC is the Escape key.
-    {"\x1b[15~b\x1b[1;2A\x1bOx-", {0x100, 'b', 0x100, 0x100, '-', 'q'}},
-    {"\x1bq\x1b\x1b[A", {0x1b, 'q', 0x1b, Key_up, 'q'}},
-    {"\xe9\x60\t", {0xe9, '`', '\t', 'q'}},
-    {"\x1b[1;5", {0x100, 'q', 'q'}},   // cut short by the end of input
+    {"\x1b[15~b\x1b[1;2A\x1bOx-", {0x100, 'b', 0x100, 0x100, '-', Key_closed}},
+    {"\x1bq\x1b\x1b[A", {0x1b, 'q', 0x1b, Key_up, Key_closed}},
+    {"\xe9\x60\t", {0xe9, '`', '\t', Key_closed}},
+    {"\x1b[1;5", {0x100, Key_closed, Key_closed}},   // cut short by the end of input
     // A sequence ends at its final byte, however long or odd, and is one key;
     // the bytes after it are keys of their own.
-    {"\x1b[" + std::string(14, '1') + "Ox", {0x100, 'x', 'q'}},
-    {"\x1b[" + std::string(15, ';') + "O\x1bOP", {0x100, Key_f1, 'q'}},
-    {"\x1b[Ox", {0x100, 'x', 'q'}},
-    {"\x1b[" + std::string(5000, '\x80') + "A5", {0x100, '5', 'q'}},
-    {"\x1bO", {0x100, 'q'}},
-    {"", {'q', 'q'}},
+    {"\x1b[" + std::string(14, '1') + "Ox", {0x100, 'x', Key_closed}},
+    {"\x1b[" + std::string(15, ';') + "O\x1bOP", {0x100, Key_f1, Key_closed}},
+    {"\x1b[Ox", {0x100, 'x', Key_closed}},
+    {"\x1b[" + std::string(5000, '\x80') + "A5", {0x100, '5', Key_closed}},
+    {"\x1bO", {0x100, Key_closed}},
+    {"", {Key_closed, Key_closed}},
 };
 
 TEST(Keys, TerminalSequencesAndEndOfInput) {
@@ -82,7 +82,7 @@ TEST(Keys, EventsWithoutWindowAreKeysOnly) {
     close(in.writer);
     in.writer = -1;
     GrMouseGetEventT(0x9f, &e, 1000);
-    EXPECT_EQ(e.key, 'q');
+    EXPECT_EQ(e.key, Key_closed);
 }
 
 }   // namespace

@@ -255,8 +255,8 @@ TEST_F(XwinTest, EventCallTimeOuts) {
     EXPECT_EQ(e.key, 'b');
 }
 
-// The window manager's close button reads as "Q".
-TEST_F(XwinTest, CloseMessageReadsAsQ) {
+// The window manager's close button reads as Key_closed.
+TEST_F(XwinTest, CloseMessageReadsAsClosed) {
     open(200, 100, "tarvelgx close");
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr);
@@ -269,18 +269,18 @@ TEST_F(XwinTest, CloseMessageReadsAsQ) {
     XSendEvent(d, win, False, NoEventMask, &ev);
     XSync(d, False);
     alarm(60);
-    EXPECT_EQ(GrKeyRead(), 'Q');
+    EXPECT_EQ(GrKeyRead(), Key_closed);
     alarm(0);
     XSendEvent(d, win, False, NoEventMask, &ev);
     XSync(d, False);
-    EXPECT_EQ(event_keys(1), std::vector<int>{'Q'});
+    EXPECT_EQ(event_keys(1), std::vector<int>{Key_closed});
     XCloseDisplay(d);
 }
 
 // Another client destroys the window while the program still draws into it:
-// the requests that find it gone are no error, and the wait reads "Q" once;
-// a later wait for ever also ends with "Q", as nothing can come any more.
-TEST_F(XwinTest, DestroyedWindowReadsAsQ) {
+// the requests that find it gone are no error, and the wait reads Key_closed
+// once; a later wait for ever also ends with it, as nothing can come any more.
+TEST_F(XwinTest, DestroyedWindowReadsAsClosed) {
     open(200, 100, "tarvelgx destroyed");
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr);
@@ -293,12 +293,12 @@ TEST_F(XwinTest, DestroyedWindowReadsAsQ) {
     GrMouseEvent e;
     GrMouseGetEventT(0x9f, &e, -1);
     EXPECT_EQ(e.flags, Gr_m_keypress);
-    EXPECT_EQ(e.key, 'Q');
+    EXPECT_EQ(e.key, Key_closed);
     GrMouseGetEventT(0x9f, &e, 0);
     EXPECT_EQ(e.flags, 0);
     GrMouseGetEventT(0x9f, &e, -1);
-    EXPECT_EQ(e.key, 'Q');
-    EXPECT_EQ(GrKeyRead(), 'Q');
+    EXPECT_EQ(e.key, Key_closed);
+    EXPECT_EQ(GrKeyRead(), Key_closed);
     alarm(0);
 }
 

@@ -122,8 +122,15 @@ TEST(Cursor, ReadoutShowsTheCurveAtTheCursor) {
     const Screen& sc = m.r.sc;
     m.Pass_at(sc.Xmin + 105);
     Cursor_readout(m.r);
-    EXPECT_EQ(m.r.Yr, 11.0L);
+    // The text drawn again in its place changes no pixel: the band shows it.
+    auto shows = [&](const std::string& text) {
+        const auto before = m.Screen_copy();
+        GrDrawString(text.c_str(), int(text.size()), sc.Xmin + 1, sc.Ymhei - sc.Hei - 4,
+                     &sc.Gtoxpl);
+        return m.Screen_copy() == before;
+    };
     const std::string text = "y(5)=11; y'=2; y''=0; y'''=0; finite integral=30";
+    EXPECT_TRUE(shows(text));
     const int width = GrStringWidth(text.c_str(), int(text.size()), &sc.Gtoxpl);
     int rightmost = -1;
     for (int x = sc.Xmin; x <= sc.Xmax; ++x)
@@ -132,8 +139,8 @@ TEST(Cursor, ReadoutShowsTheCurveAtTheCursor) {
     EXPECT_GT(rightmost, sc.Xmin + 1 + width - 12);
     // A move left redraws the band with the new values, which are shorter here.
     m.Move(true, 1);
-    EXPECT_EQ(m.r.Yr, 9.0L);
     const std::string shorter = "y(4)=9; y'=2; y''=0; y'''=0; finite integral=20";
+    EXPECT_TRUE(shows(shorter));
     EXPECT_EQ(m.Count(m.r.s.Clrxpl,
                       sc.Xmin + 1 + GrStringWidth(shorter.c_str(), int(shorter.size()), &sc.Gtoxpl),
                       sc.Ymax + 2, sc.Xmax, sc.Ymax + sc.Hei + 2),

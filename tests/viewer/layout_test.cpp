@@ -49,12 +49,12 @@ TEST(Layout, Geometry) {
     struct Case {
         int w, h;
         const GrFont* font;
-        int Hei, Xmax, Ymax, Ymhei, Xami, Yami, Xap1, Yam1, b_w, b_h, a_h;
+        int Hei, Xmax, Ymax, Ymhei, Xami, Yami, Xap1, b_w, b_h, a_h;
     };
     const Case cases[] = {
-        {570, 428, &lucs11, 11, 567, 391, 416, 565, 389, 568, 390, 568, 416, 390},
-        {640, 480, &lucs15, 15, 637, 431, 464, 635, 429, 638, 430, 638, 464, 430},
-        {800, 600, &lucs21, 21, 797, 533, 578, 795, 531, 798, 532, 798, 579, 532},
+        {570, 428, &lucs11, 11, 567, 391, 416, 565, 389, 568, 568, 416, 390},
+        {640, 480, &lucs15, 15, 637, 431, 464, 635, 429, 638, 638, 464, 430},
+        {800, 600, &lucs21, 21, 797, 533, 578, 795, 531, 798, 798, 579, 532},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.w);
@@ -72,7 +72,6 @@ TEST(Layout, Geometry) {
         EXPECT_EQ(sc.Xim1, 1);
         EXPECT_EQ(sc.Yim1, 1);
         EXPECT_EQ(sc.Xap1, c.Xap1);
-        EXPECT_EQ(sc.Yam1, c.Yam1);
         ASSERT_NE(sc.Bitmapb, nullptr);
         EXPECT_EQ(sc.Bitmapb->w, c.b_w);
         EXPECT_EQ(sc.Bitmapb->h, c.b_h);

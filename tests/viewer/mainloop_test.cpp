@@ -82,8 +82,10 @@ TEST(Keys, AcceptedAndIgnored) {
                                     '0',         '5',           '9',           '`',
                                     '-',         'b',           'B',           'x',
                                     'X',         'y',           'Y',           'q',
-                                    'Q'})
+                                    'Q',         Key_closed})
         EXPECT_TRUE(Is_accepted_key(key)) << key;
+    // A closed window or the end of standard input quits as "q" does.
+    EXPECT_TRUE(Is_key_of(Key_closed, Key_kind::quit));
     for (int key :
          std::initializer_list<int>{0, ' ', '\r', '\n', 27, 'a', 'z', '+', 0x13F, 0x147, 0x100})
         EXPECT_FALSE(Is_accepted_key(key)) << key;
