@@ -64,12 +64,13 @@ void List_driver(Logfile& log, const Driver_entry& d) {
 
 // The listing goes to the log, which a user who sees no window may never
 // read: a display that could not be opened is also said on standard error,
-// as X programs say it.
+// as X programs say it, with the way to run without one.
 void Say_unopened_display() {
     const char* display = Gr_unopened_display();
     if (display == nullptr) return;
-    if (*display == '\0') std::fputs("tarvelgx: cannot open display: DISPLAY is not set\n", stderr);
-    else std::fprintf(stderr, "tarvelgx: cannot open display '%s'\n", display);
+    if (*display == '\0') std::fputs("tarvelgx: cannot open display: DISPLAY is not set", stderr);
+    else std::fprintf(stderr, "tarvelgx: cannot open display '%s'", display);
+    std::fprintf(stderr, " (without a window: GraphGRXDriver = %s)\n", Driver_memory);
 }
 
 }   // namespace

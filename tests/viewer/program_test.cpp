@@ -146,12 +146,14 @@ TEST(Program, ModeListing) {
 // programs give. A listing for any other cause says nothing there. :4711 lies
 // past the numbers the tests' own X servers take.
 TEST(Program, UnopenedDisplayIsNamedOnStandardError) {
+    const std::string Hint = " (without a window: GraphGRXDriver = memory)\n";
     struct Case {
         std::string cfg, display, err;
     };
     const Case cases[] = {
-        {"", "", "tarvelgx: cannot open display: DISPLAY is not set\n"},
-        {"[Tarvel]\nGraphGRXDriver = xwin\n", ":4711", "tarvelgx: cannot open display ':4711'\n"},
+        {"", "", "tarvelgx: cannot open display: DISPLAY is not set" + Hint},
+        {"[Tarvel]\nGraphGRXDriver = xwin\n", ":4711",
+         "tarvelgx: cannot open display ':4711'" + Hint},
         {Memory_cfg + "GraphResolution = 640*480\n", ":4711", ""},
     };
     for (const Case& c : cases) {
