@@ -18,7 +18,7 @@ struct Child_result {
 // Runs body in a child, which then ends with status done_status (a body may
 // also end the process itself), and driver here with the child's process id,
 // by which it finds the child's windows; driver_rc is what driver returned.
-// The child has 30 s to end, or it is killed.
+// The child has until the deadline of a wait (Wait_ms) to end, or it is killed.
 inline Child_result Run_child(const std::function<std::string()>& body,
                               const std::function<int(pid_t)>& driver, int& driver_rc,
                               int done_status = 0) {
@@ -35,7 +35,7 @@ inline Child_result Run_child(const std::function<std::string()>& body,
     driver_rc = driver(pid);
     Child_result res;
     int status = 0;
-    if (!Wait_for([&] { return waitpid(pid, &status, WNOHANG) != 0; }, 30000)) {
+    if (!Wait_for([&] { return waitpid(pid, &status, WNOHANG) != 0; })) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
         close(fds[0]);
