@@ -57,7 +57,7 @@ protected:
         w = Find_window(*run, "^" + Version + "$");
         ASSERT_NE(w, 0u) << dir.read("child.txt");
         ASSERT_TRUE(Wait_for([&] { return Output_complete(dir); }));
-        ASSERT_TRUE(px.settle(w));
+        ASSERT_TRUE(px.shown(w));
         ASSERT_TRUE(Focus_window(w));   // the quick keys are typed, not sent to the window
     }
     // Sends key until done holds: xdotool may lose a key now and then, and
@@ -100,7 +100,7 @@ TEST_F(Xinput, QuickCursorKeysAllMoveTheLine) {
         const std::string want = Memory_run(cfg, Repeat(F2, 5) + F3).cal[3];
         ASSERT_NE(want, Memory_run(cfg, Repeat(F2, 4) + F3).cal[3]);
         start(cfg);
-        const std::string before = px.grab(w);
+        const Window_shot before = px.shot(w);
         Xdo("key --delay 30 F2 F2 F2 F2 F2");
         ASSERT_TRUE(px.changed_from(w, before));
         EXPECT_EQ(calc_then_quit(), want);
@@ -114,8 +114,7 @@ TEST_F(Xinput, QuickSmoothingKeysAllApply) {
     const Files want = Memory_run("", "555" + F4);
     start("");
     Xdo("key --delay 30 5 5 5");
-    EXPECT_TRUE(Wait_for([&] { return dir.read("tarvel.out") == want.out; }, 10000));
-    ASSERT_TRUE(px.settle(w));
+    EXPECT_TRUE(Wait_for([&] { return dir.read("tarvel.out") == want.out; }));
     press_until("F4", [&] { return Read_png(dir.file("tarve000.png")).ok; });
     const Png_rgb png = Read_png(dir.file("tarve000.png"));
     ASSERT_TRUE(want.png.ok);
@@ -127,7 +126,7 @@ TEST_F(Xinput, QuickSmoothingKeysAllApply) {
 // A window of the same title that another process shows (a run before, not
 // yet taken down by the server) is not taken for the program's: the keys
 // reach the program's own window, and once it has gone, its picture cannot
-// be read and the wait for it to hold still fails.
+// be read and the waits on it fail.
 TEST_F(Xinput, SameTitleInAnotherProcessIsNotTheWindow) {
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr);
@@ -137,14 +136,14 @@ TEST_F(Xinput, SameTitleInAnotherProcessIsNotTheWindow) {
     XSync(d, False);
     start("JumpSize = 10\n");
     EXPECT_NE(w, stale);
-    const std::string before = px.grab(w);
+    const Window_shot before = px.shot(w);
     Xdo("key F2");
     EXPECT_TRUE(px.changed_from(w, before));
     XCloseDisplay(d);
     quit();
     // The server takes the window down when it sees the connection end.
-    ASSERT_TRUE(Wait_for([&] { return px.grab(w).empty(); }));
-    EXPECT_FALSE(px.settle(w));
+    ASSERT_TRUE(Wait_for([&] { return px.shot(w).empty(); }));
+    EXPECT_FALSE(px.shown(w));
     EXPECT_FALSE(px.changed_from(w, before));
 }
 
@@ -166,7 +165,6 @@ TEST_F(Xinput, HeldCursorKeyMovesTheLineOnEveryRepeat) {
     }
     XCloseDisplay(d);
     ASSERT_GT(presses, 10) << "the server does not repeat a held key";
-    ASSERT_TRUE(px.settle(w));
     // A repeat that comes while a busy machine is still drawing the last move
     // is already queued when the release is awaited, and that wait drops it:
     // so "about" every press, within a tenth (losing keys lost nearly all).

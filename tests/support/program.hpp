@@ -149,6 +149,13 @@ inline Outcome Run_program(const Temp_dir& dir, const std::vector<std::string>& 
     return o;
 }
 
+// The output file tarvel.out in dir is complete: its last row, which the
+// program writes last and in one piece, has no line end.
+inline bool Output_complete(const Temp_dir& dir) {
+    const std::string out = dir.read("tarvel.out");
+    return !out.empty() && out.back() != '\n';
+}
+
 // The program on shared libraries and, when this build has it, the
 // statically linked one.
 inline std::vector<std::string> Programs() {
