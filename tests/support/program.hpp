@@ -103,6 +103,19 @@ public:
         if (pid_ <= 0) done_ = true;
         return done_ ? status_ : -2;
     }
+    // Stops the run (SIGSTOP) and waits until it has stopped: what comes for
+    // it meanwhile waits in its queues. False when it had ended.
+    bool suspend() {
+        int st = 0;
+        if (!running() || kill(pid_, SIGSTOP) != 0) return false;
+        if (waitpid(pid_, &st, WUNTRACED) != pid_) return false;
+        if (WIFSTOPPED(st)) return true;
+        ended(st);
+        return false;
+    }
+    void resume() {
+        if (pid_ > 0 && !done_) kill(pid_, SIGCONT);
+    }
     bool running() {
         int st = 0;
         if (pid_ > 0 && !done_ && waitpid(pid_, &st, WNOHANG) == pid_) ended(st);
