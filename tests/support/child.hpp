@@ -1,9 +1,8 @@
-// A body run in a forked child while a driver (typically an xdotool script)
-// runs in the test: for calls that block on a window, such as a modal dialog,
-// where a window that never closes must cost only the child.
+// A body run in a forked child while a driver (typically xdotool answering a
+// dialog) runs in the test: for calls that block on a window, such as a modal
+// dialog, where a window that never closes must cost only the child.
 #pragma once
 #include <csignal>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <sys/wait.h>
@@ -46,10 +45,4 @@ inline Child_result Run_child(const std::function<std::string()>& body,
     for (ssize_t got; (got = read(fds[0], buf, sizeof buf)) > 0;) res.out.append(buf, size_t(got));
     close(fds[0]);
     return res;
-}
-
-// A driver that runs the shell script made for the child's process id; its
-// result is std::system's.
-inline std::function<int(pid_t)> Script(const std::function<std::string(pid_t)>& script) {
-    return [script](pid_t pid) { return std::system(script(pid).c_str()); };
 }

@@ -40,27 +40,14 @@ inline void Key(unsigned long window, const std::string& key) {
     Xdo("key --window " + std::to_string(window) + " " + key);
 }
 
-// The xdotool search for the visible windows of the process pid whose name
-// matches the pattern: a test looks only at windows of its own process, never
-// at one that an earlier run on the same server may still have on the screen.
-// With sync, the search waits until such a window is there.
-inline std::string Window_search(pid_t pid, const std::string& pattern, bool sync = false) {
-    return "xdotool search " + std::string(sync ? "--sync " : "") + "--all --onlyvisible --pid " +
-           std::to_string(pid) + " --name '" + pattern + "' 2>/dev/null";
-}
-
-// Shell prefix: waits at most 20 s for the visible window of process pid titled
-// exactly title and leaves its id in $w; fails when none came.
-inline std::string Await_window(pid_t pid, const std::string& title) {
-    return "w=$(timeout 20 " + Window_search(pid, "^" + title + "$", true) +
-           " | head -n 1) && [ -n \"$w\" ]";
-}
-
 // The visible window of process pid whose name matches the pattern, waited
-// for while alive() holds; 0 when none came.
+// for while alive() holds; 0 when none came. A test looks only at windows of
+// its own process, never at one that an earlier run on the same server may
+// still have on the screen.
 template <class Alive>
 unsigned long Find_window(pid_t pid, const std::string& pattern, Alive alive) {
-    const std::string command = Window_search(pid, pattern) + " | head -n 1";
+    const std::string command = "xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
+                                " --name '" + pattern + "' 2>/dev/null | head -n 1";
     std::string id;
     Wait_for([&] {
         id = Shell(command);
@@ -89,25 +76,6 @@ inline bool Focus_window(unsigned long window) {
         return Shell("xdotool windowfocus " + id +
                      " 2>/dev/null; xdotool getwindowfocus -f 2>/dev/null") == id;
     });
-}
-
-// Shell prefix: waits for the visible window of process pid titled exactly
-// title, gives it the focus and leaves its id in $w; fails when the window
-// never came or never took the focus.
-inline std::string Focus_window(pid_t pid, const std::string& title) {
-    const std::string focused = "[ \"$(xdotool getwindowfocus -f 2>/dev/null)\" = \"$w\" ]";
-    return Await_window(pid, title) +
-           " && for i in $(seq 100); do xdotool windowfocus $w 2>/dev/null; " + focused +
-           " && break; sleep 0.1; done && " + focused + " && sleep 0.3";
-}
-
-// Shell command: presses key until the window $w is no longer shown; a key
-// sent while a busy client is still setting up its window can be lost. Fails
-// when the window is still shown after the last press.
-inline std::string Press_until_closed(const std::string& key) {
-    const std::string shown = "xwininfo -id $w 2>/dev/null | grep -q IsViewable";
-    return "for i in $(seq 50); do xdotool key " + key + "; sleep 0.2; " + shown +
-           " || break; done && ! " + shown;
 }
 
 struct Window_shot {
@@ -239,3 +207,16 @@ private:
 
     xcb_connection_t* c_;
 };
+
+// Answers a dialog of process pid as a person would: waits for its visible
+// window titled exactly title, gives it the focus, sends the inputs (xdotool's
+// arguments, such as "type name.dat" and "key Return") and waits until the
+// window has closed. The client reads the inputs in order, behind the focus
+// change. False when the window never came, never took the focus or stayed.
+inline bool Answer_dialog(pid_t pid, const std::string& title,
+                          const std::vector<std::string>& inputs) {
+    const unsigned long w = Find_window(pid, "^" + title + "$");
+    if (w == 0 || !Focus_window(w)) return false;
+    for (const std::string& input : inputs) Xdo(input);
+    return Pixels().closed(w);
+}
