@@ -3,8 +3,12 @@
 # Builds only the viewer's tests and the program with TARVEL_TSAN into
 # build-tsan/, runs the block tests, then whole runs of the program with its
 # workers busy: 1e5 points, headless on the memory driver, with smoothing keys,
-# pans, zooms, calc rows (F3) and images (F4). Fails on any ThreadSanitizer
-# report, and on a run that does not end with status 0 and a nice stop.
+# pans, zooms, calc rows (F3) and images (F4). The whole runs have
+# tools/tsan_threads.c preloaded: it counts the threads each run starts, which
+# the run's line shows, and lets the program see at least three CPUs, so that
+# it starts two workers even where fewer are allowed (one CPU gives none).
+# Fails on any ThreadSanitizer report, on a run that does not end with status 0
+# and a nice stop, and on a run that started no worker thread.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-tsan -DTARVEL_TSAN=ON -DTARVEL_WERROR=ON
@@ -15,6 +19,7 @@ build-tsan/tests/viewer_test --gtest_filter='BlocksAhead.*:RedrawBlocks.*'
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+cc -shared -fPIC -O1 -o "$work/tsan_threads.so" tools/tsan_threads.c -ldl
 source tools/headless_runs.sh
 make_data 100000 "$work"
 # name | data | lines after the section head | keys
@@ -32,15 +37,17 @@ for run in "${runs[@]}"; do
     cp build-tsan/tarvelgx "$dir/"
     printf '[Tarvel]\nGraphGRXDriver = memory\nGraphResolution = 640x480\n%b\n' "$cfg" > "$dir/tarvel.cfg"
     status=0
-    (cd "$dir" && printf '%s' "$keys" | ./tarvelgx "$work/$data" > stdout 2> stderr) || status=$?
+    (cd "$dir" && printf '%s' "$keys" |
+        LD_PRELOAD="$work/tsan_threads.so" ./tarvelgx "$work/$data" > stdout 2> stderr) || status=$?
+    threads=$(sed -n 's/^threads started: //p' "$dir/stderr")
     if [[ $status -ne 0 ]] || grep -q ThreadSanitizer "$dir/stderr" ||
-        ! tail -1 "$dir/tarvel.log" | grep -q "stopped nicely"; then
-        echo "tsan run $name: FAILED (status $status)"
+        ! tail -1 "$dir/tarvel.log" | grep -q "stopped nicely" || [[ ${threads:-0} -eq 0 ]]; then
+        echo "tsan run $name: FAILED (status $status, ${threads:-no} worker threads)"
         cat "$dir/stderr"
         tail -3 "$dir/tarvel.log" || true
         failed=1
     else
-        echo "tsan run $name: clean ($(cd "$dir" && ls *.png 2>/dev/null | wc -l) images)"
+        echo "tsan run $name: clean ($threads worker threads, $(cd "$dir" && ls *.png 2>/dev/null | wc -l) images)"
     fi
 done
 exit $failed

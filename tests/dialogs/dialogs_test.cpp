@@ -56,12 +56,12 @@ Xvfb* DialogsX::x_ = nullptr;
 // after it is the file chosen.
 TEST_F(DialogsX, TypedNameAndReturnGiveThatPath) {
     int rc = -1;
-    Child_result r = Run_child(Choose, Script([](pid_t pid) {
-                                   return Focus_window(pid, Title) +
-                                          " && xdotool type 'chosen by hand.dat' && " +
-                                          Press_until_closed("Return");
-                               }),
-                               rc);
+    Child_result r = Run_child(
+        Choose,
+        [](pid_t pid) {
+            return Answer_dialog(pid, Title, {"type 'chosen by hand.dat'", "key Return"}) ? 0 : 1;
+        },
+        rc);
     EXPECT_EQ(rc, 0);
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "path:" + fs::current_path().string() + "/chosen by hand.dat");
@@ -76,11 +76,9 @@ TEST_F(DialogsX, ANonBlankDefaultIsTheFirstSelection) {
         return text;
     };
     int rc = -1;
-    Child_result r =
-        Run_child(choose_preset, Script([](pid_t pid) {
-                      return Focus_window(pid, Title) + " && " + Press_until_closed("Return");
-                  }),
-                  rc);
+    Child_result r = Run_child(
+        choose_preset, [](pid_t pid) { return Answer_dialog(pid, Title, {"key Return"}) ? 0 : 1; },
+        rc);
     EXPECT_EQ(rc, 0);
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "path:" + def);
@@ -89,13 +87,15 @@ TEST_F(DialogsX, ANonBlankDefaultIsTheFirstSelection) {
 TEST_F(DialogsX, ReturnOnADirectoryOpensItAndKeepsTheDialog) {
     fs::create_directory("sub");
     int rc = -1;
-    Child_result r = Run_child(Choose, Script([](pid_t pid) {
-                                   return Focus_window(pid, Title) +
-                                          " && xdotool type 'sub' && xdotool key Return"
-                                          " && sleep 0.3 && xdotool type 'b.dat' && " +
-                                          Press_until_closed("Return");
-                               }),
-                               rc);
+    // The dialog reads the keys in order: the directory is open when "b.dat" comes.
+    Child_result r = Run_child(
+        Choose,
+        [](pid_t pid) {
+            return Answer_dialog(pid, Title, {"type sub", "key Return", "type b.dat", "key Return"})
+                       ? 0
+                       : 1;
+        },
+        rc);
     EXPECT_EQ(rc, 0);
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "path:" + fs::current_path().string() + "/sub/b.dat");
@@ -104,11 +104,8 @@ TEST_F(DialogsX, ReturnOnADirectoryOpensItAndKeepsTheDialog) {
 TEST_F(DialogsX, CancelGivesNone) {
     // Escape is the cancel key of a Motif dialog.
     int rc = -1;
-    Child_result r =
-        Run_child(Choose, Script([](pid_t pid) {
-                      return Focus_window(pid, Title) + " && " + Press_until_closed("Escape");
-                  }),
-                  rc);
+    Child_result r = Run_child(
+        Choose, [](pid_t pid) { return Answer_dialog(pid, Title, {"key Escape"}) ? 0 : 1; }, rc);
     EXPECT_EQ(rc, 0);
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "none");
@@ -149,21 +146,26 @@ TEST_F(DialogsX, MessageBoxShowsAndClosesWithReturnThenAFileDialogOpens) {
     };
     int rc = -1;
     Child_result r = Run_child(
-        both, Script([](pid_t pid) {
-            return Focus_window(pid, "tarvelgx") + " && " + Press_until_closed("Return") + " && " +
-                   Focus_window(pid, Title) + " && " + Press_until_closed("Escape");
-        }),
+        both,
+        [](pid_t pid) {
+            return Answer_dialog(pid, "tarvelgx", {"key Return"}) &&
+                           Answer_dialog(pid, Title, {"key Escape"})
+                       ? 0
+                       : 1;
+        },
         rc);
     EXPECT_EQ(rc, 0);
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "closed none");
 }
 
-// Shell command: another client destroys the visible window of process pid
-// titled exactly title (XDestroyWindow, as a session's tools may do), not a
-// request to close.
-std::string Destroy_window(pid_t pid, const std::string& title) {
-    return Await_window(pid, title) + " && xdotool windowclose $w";
+// Another client destroys the visible window of process pid titled exactly
+// title (XDestroyWindow, as a session's tools may do), not a request to close.
+bool Destroy_window(pid_t pid, const std::string& title) {
+    const unsigned long w = Find_window(pid, "^" + title + "$");
+    if (w == 0) return false;
+    Xdo("windowclose " + std::to_string(w));
+    return Pixels().closed(w);
 }
 
 // A destroyed dialog ends as a closed one, and the layer's connection still
@@ -175,12 +177,13 @@ TEST_F(DialogsX, FileDialogDestroyedByAnotherClientGivesNone) {
         return choice + " closed";
     };
     int rc = -1;
-    Child_result r = Run_child(both, Script([](pid_t pid) {
-                                   return Destroy_window(pid, Title) + " && " +
-                                          Focus_window(pid, "tarvelgx") + " && " +
-                                          Press_until_closed("Return");
-                               }),
-                               rc);
+    Child_result r = Run_child(
+        both,
+        [](pid_t pid) {
+            return Destroy_window(pid, Title) && Answer_dialog(pid, "tarvelgx", {"key Return"}) ? 0
+                                                                                                : 1;
+        },
+        rc);
     EXPECT_EQ(rc, 0);
     ASSERT_EQ(r.status, 0) << "killed at the deadline: a dialog kept waiting";
     EXPECT_EQ(r.out, "none closed");
@@ -192,12 +195,13 @@ TEST_F(DialogsX, MessageBoxDestroyedByAnotherClientReturns) {
         return "closed " + Choose();
     };
     int rc = -1;
-    Child_result r = Run_child(both, Script([](pid_t pid) {
-                                   return Destroy_window(pid, "tarvelgx") + " && " +
-                                          Focus_window(pid, Title) + " && " +
-                                          Press_until_closed("Escape");
-                               }),
-                               rc);
+    Child_result r = Run_child(
+        both,
+        [](pid_t pid) {
+            return Destroy_window(pid, "tarvelgx") && Answer_dialog(pid, Title, {"key Escape"}) ? 0
+                                                                                                : 1;
+        },
+        rc);
     EXPECT_EQ(rc, 0);
     ASSERT_EQ(r.status, 0) << "killed at the deadline: a dialog kept waiting";
     EXPECT_EQ(r.out, "closed none");

@@ -29,6 +29,10 @@ const std::string Stopped_nicely = std::string(Version_text) + " has stopped nic
 const std::string Too_few = "The number of data is less than two!";
 const std::string F3 = "\x1bOR", F4 = "\x1bOS";
 
+// The time limit of the runs that take tens of seconds on an idle machine.
+// Only a hang reaches it: with every core busy they take several minutes.
+constexpr unsigned Long_run_s = 600;
+
 // One run of the program under test in dir; a run longer than seconds dies of
 // SIGALRM, so that a hang fails instead of blocking.
 Outcome Run_in(const std::string& program, const Temp_dir& dir,
@@ -143,7 +147,7 @@ TEST_P(BadInput, BinaryAndGarbledDataEndCleanly) {
 TEST_P(BadInput, HugeDataFileRunsNormally) {
     const int n = 200000;
     Prepare("", Noisy_sine(n, 0.001));
-    Outcome o = Run_in(program(), dir, {"data.dat"}, "5" + F3 + "q", 300);
+    Outcome o = Run_in(program(), dir, {"data.dat"}, "5" + F3 + "q", Long_run_s);
     EXPECT_EQ(o.status, 0) << o;
     EXPECT_EQ(dir.lines("tarvel.log"), Normal_log(n));
     EXPECT_GT(Count_lines(dir.read("tarvel.out")), n);
@@ -258,7 +262,7 @@ TEST_P(BadInput, HugeConfigurationRunsNormally) {
     cfg += "[Other]\nGraphGRXDriver = nothing\n";
     dir.write("tarvel.cfg", cfg);
     dir.write("data.dat", Noisy_sine(20));
-    Outcome o = Run_in(program(), dir, {"data.dat"}, "5q", 300);
+    Outcome o = Run_in(program(), dir, {"data.dat"}, "5q", Long_run_s);
     EXPECT_EQ(o.status, 0) << o;
     EXPECT_EQ(dir.lines("tarvel.log"), Normal_log(20));
 }
@@ -502,7 +506,7 @@ TEST_P(Sampling, EveryPassEnds) {
     Temp_dir dir;
     dir.write("tarvel.cfg", Memory_cfg + c.cfg);
     dir.write("data.dat", c.data);
-    Outcome o = Run_in(program, dir, {"data.dat"}, c.keys + "q", 200);
+    Outcome o = Run_in(program, dir, {"data.dat"}, c.keys + "q", Long_run_s);
     ASSERT_EQ(o.status, 0) << o;
     EXPECT_EQ(dir.lines("tarvel.log"),
               Normal_log(int(std::count(c.data.begin(), c.data.end(), '\n'))));

@@ -1,8 +1,12 @@
-// Keys typed faster than a person would, under a private X server: none is lost
-// while the program waits for the release of the one before. Each X run is
-// compared with a run of the memory driver that reads the same keys from
-// standard input, where no key can be lost: the calc row shows where the
-// cursor line stands, the output file and the image what the smoothing keys did.
+// Keys typed faster than the program takes them, under a private X server.
+// Keys that come while the program cannot take them (it is stopped, as on a
+// machine too busy to run it) all wait in its queue: without the mouse it
+// reads them one by one; with the mouse it takes the first and drops the rest,
+// so that a held key does not run on after it is let go. A key typed once the
+// program has taken the one before is carried out, even while its pass still
+// runs. Each X run is compared with a run of the memory driver that reads the
+// keys it carried out from standard input: the calc rows show where the cursor
+// line stands, the output file and the images what the smoothing keys did.
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
 #include "tests/e2e/x_run.hpp"
@@ -22,11 +26,22 @@ std::string Repeat(const std::string& key, int n) {
     return keys;
 }
 
+// The calc file's rows, without its three head lines.
+std::vector<std::string> Calc_rows(const Temp_dir& dir) {
+    std::vector<std::string> cal = Lines_of(dir.read("tarvel.cal"));
+    cal.erase(cal.begin(), cal.begin() + std::min<std::size_t>(3, cal.size()));
+    return cal;
+}
+
 struct Files {
     std::string out;
     std::vector<std::string> cal;
-    Png_rgb png;
+    Png_rgb png[2];   // the images of the first two F4
 };
+
+bool Same_image(const Png_rgb& a, const Png_rgb& b) {
+    return a.ok && b.ok && a.w == b.w && a.h == b.h && a.rgb == b.rgb;
+}
 
 // A whole run of the memory driver with the configuration lines cfg.
 Files Memory_run(const std::string& cfg, const std::string& keys) {
@@ -37,13 +52,14 @@ Files Memory_run(const std::string& cfg, const std::string& keys) {
     setup.program = Copy_program(dir, TARVELGX_BIN);
     const Outcome o = Run_program(dir, {"sine.dat"}, keys + "q", setup);
     EXPECT_EQ(o.status, 0) << o;
-    std::vector<std::string> cal = Lines_of(dir.read("tarvel.cal"));
-    cal.resize(4);   // the row of the first F3, if any
-    return {dir.read("tarvel.out"), cal, Read_png(dir.file("tarve000.png"))};
+    return {dir.read("tarvel.out"),
+            Calc_rows(dir),
+            {Read_png(dir.file("tarve000.png")), Read_png(dir.file("tarve001.png"))}};
 }
 
 // The program in a window with the configuration lines cfg, its first pass
-// done and the window holding the focus.
+// shown and the window holding the focus, so that keys typed on the keyboard
+// (XTEST) go to it.
 class Xinput : public testing::Test {
 protected:
     void start(const std::string& cfg) {
@@ -57,28 +73,35 @@ protected:
         w = Find_window(*run, "^" + Version + "$");
         ASSERT_NE(w, 0u) << dir.read("child.txt");
         ASSERT_TRUE(Wait_for([&] { return Output_complete(dir); }));
-        ASSERT_TRUE(px.settle(w));
-        ASSERT_TRUE(Focus_window(w));   // the quick keys are typed, not sent to the window
+        ASSERT_TRUE(px.shown(w));
+        ASSERT_TRUE(Focus_window(w));
     }
-    // Sends key until done holds: xdotool may lose a key now and then, and
-    // the keys sent this way (F3, F4, "q") only repeat what they did.
-    template <class Pred>
-    void press_until(const std::string& key, Pred done) {
-        Wait_for([&] {
-            Key(w, key);
-            return Wait_for(done, 1000);
-        });
+    // Types keys while the program is stopped, then lets it go on: they all
+    // wait in its queue when it looks for the first.
+    void type_while_stopped(const std::string& keys) {
+        ASSERT_TRUE(run->suspend());
+        Xdo("key " + keys);
+        px.sync();
+        run->resume();
     }
-    // F3, then the quit key: the calc file's row holds the cursor's place.
-    std::string calc_then_quit() {
-        press_until("F3", [&] { return Lines_of(dir.read("tarvel.cal")).size() >= 4; });
-        quit();
-        const std::vector<std::string> cal = Lines_of(dir.read("tarvel.cal"));
-        return cal.size() >= 4 ? cal[3] : "no calc row";
+    // Types key and waits for the picture it gives; the program has then
+    // taken every key before and waits for the next.
+    bool type_and_see(const std::string& key) {
+        const Window_shot before = px.shot(w);
+        Xdo("key " + key);
+        return px.changed_from(w, before);
+    }
+    // F3, once the program has taken every key before: the calc file's row
+    // number row holds the cursor's place.
+    std::string calc_row(std::size_t row) {
+        Xdo("key F3");
+        EXPECT_TRUE(Wait_for([&] { return Calc_rows(dir).size() > row; })) << "calc row " << row;
+        const std::vector<std::string> cal = Calc_rows(dir);
+        return cal.size() > row ? cal[row] : "no calc row";
     }
     void quit() {
-        press_until("q", [&] { return !run->running(); });
-        EXPECT_EQ(run->finish(0), 0) << dir.read("child.txt");
+        Xdo("key q");
+        EXPECT_EQ(run->finish(), 0) << dir.read("child.txt");
     }
 
     Xvfb x{"1024x768x24"};
@@ -89,37 +112,62 @@ protected:
     unsigned long w = 0;
 };
 
-// With the mouse (4 bits) as without it (2 bits): presses 30 ms apart are
-// typed on the keyboard (XTEST), each one moves the line. (A wait for the
-// release that lingered for the next event would take the next press; a pass
-// slower than the gap, on a loaded machine, lets the release wait drop it.)
-TEST_F(Xinput, QuickCursorKeysAllMoveTheLine) {
-    for (const char* bits : {"2", "4"}) {
-        SCOPED_TRACE(std::string("GraphColorBits = ") + bits);
-        const std::string cfg = "JumpSize = 10\nGraphColorBits = " + std::string(bits) + "\n";
-        const std::string want = Memory_run(cfg, Repeat(F2, 5) + F3).cal[3];
-        ASSERT_NE(want, Memory_run(cfg, Repeat(F2, 4) + F3).cal[3]);
+// Five F2 typed while the program is stopped, then four more, each once the
+// line has moved for the one before. Without the mouse (2 bits) every press
+// moves the line; with it (4 bits) only the first of the five, and each of
+// the four.
+TEST_F(Xinput, QuickCursorKeysMoveTheLineOncePerTakenKey) {
+    struct Case {
+        const char* bits;
+        int moves;   // of the five typed while the program is stopped
+    };
+    for (const Case c : {Case{"2", 5}, Case{"4", 1}}) {
+        SCOPED_TRACE(std::string("GraphColorBits = ") + c.bits);
+        const std::string cfg = "JumpSize = 10\nGraphColorBits = " + std::string(c.bits) + "\n";
+        const Files want = Memory_run(cfg, Repeat(F2, c.moves) + F3 + Repeat(F2, 4) + F3);
+        ASSERT_EQ(want.cal.size(), 2u);
+        ASSERT_NE(want.cal[0], Memory_run(cfg, Repeat(F2, c.moves + 1) + F3).cal[0]);
         start(cfg);
-        const std::string before = px.grab(w);
-        Xdo("key --delay 30 F2 F2 F2 F2 F2");
+        const Window_shot before = px.shot(w);
+        type_while_stopped("F2 F2 F2 F2 F2");
+        // The first move is shown once the program has taken (or dropped) them all.
         ASSERT_TRUE(px.changed_from(w, before));
-        EXPECT_EQ(calc_then_quit(), want);
+        EXPECT_EQ(calc_row(0), want.cal[0]);
+        for (int i = 0; i < 4; ++i) ASSERT_TRUE(type_and_see("F2")) << i;
+        EXPECT_EQ(calc_row(1), want.cal[1]);
+        quit();
         run.reset();
     }
 }
 
-// "5" three times in quick succession multiplies the errors by 125: the
-// output file and the status line (in the image) are those of "555".
-TEST_F(Xinput, QuickSmoothingKeysAllApply) {
-    const Files want = Memory_run("", "555" + F4);
+// "5" three times while the program is stopped applies once: the output file
+// and the status line (in the image) are those of "5". Then "5" twice, the
+// second typed as soon as the output file shows that the first was taken (its
+// pass may still be writing it): both apply, and the run has the files of
+// "555".
+TEST_F(Xinput, QuickSmoothingKeysApplyOncePerTakenKey) {
+    const std::string out5 = Memory_run("", "5").out;
+    const Files want = Memory_run("", "5" + F4 + "55" + F4);
+    ASSERT_TRUE(want.png[0].ok && want.png[1].ok);
+    ASSERT_TRUE(out5 != want.out);
     start("");
-    Xdo("key --delay 30 5 5 5");
-    EXPECT_TRUE(Wait_for([&] { return dir.read("tarvel.out") == want.out; }, 10000));
-    ASSERT_TRUE(px.settle(w));
-    press_until("F4", [&] { return Read_png(dir.file("tarve000.png")).ok; });
-    const Png_rgb png = Read_png(dir.file("tarve000.png"));
-    ASSERT_TRUE(want.png.ok);
-    EXPECT_TRUE(png.w == want.png.w && png.h == want.png.h && png.rgb == want.png.rgb);
+    ASSERT_TRUE(dir.read("tarvel.out") != out5);
+    const Window_shot before = px.shot(w);
+    type_while_stopped("5 5 5");
+    // The pass draws the status line after the output file is closed.
+    ASSERT_TRUE(px.changed_from(w, before));
+    EXPECT_TRUE(dir.read("tarvel.out") == out5);
+    Xdo("key F4");
+    ASSERT_TRUE(Wait_for([&] { return Read_png(dir.file("tarve000.png")).ok; }));
+    EXPECT_TRUE(Same_image(Read_png(dir.file("tarve000.png")), want.png[0]));
+
+    Xdo("key 5");
+    ASSERT_TRUE(Wait_for([&] { return dir.read("tarvel.out") != out5; }));
+    Xdo("key 5");
+    EXPECT_TRUE(Wait_for([&] { return dir.read("tarvel.out") == want.out; }));
+    Xdo("key F4");
+    ASSERT_TRUE(Wait_for([&] { return Read_png(dir.file("tarve001.png")).ok; }));
+    EXPECT_TRUE(Same_image(Read_png(dir.file("tarve001.png")), want.png[1]));
     quit();
     EXPECT_TRUE(dir.read("tarvel.out") == want.out);
 }
@@ -127,7 +175,7 @@ TEST_F(Xinput, QuickSmoothingKeysAllApply) {
 // A window of the same title that another process shows (a run before, not
 // yet taken down by the server) is not taken for the program's: the keys
 // reach the program's own window, and once it has gone, its picture cannot
-// be read and the wait for it to hold still fails.
+// be read and the waits on it fail.
 TEST_F(Xinput, SameTitleInAnotherProcessIsNotTheWindow) {
     Display* d = XOpenDisplay(nullptr);
     ASSERT_NE(d, nullptr);
@@ -137,44 +185,54 @@ TEST_F(Xinput, SameTitleInAnotherProcessIsNotTheWindow) {
     XSync(d, False);
     start("JumpSize = 10\n");
     EXPECT_NE(w, stale);
-    const std::string before = px.grab(w);
-    Xdo("key F2");
-    EXPECT_TRUE(px.changed_from(w, before));
+    const Window_shot before = px.shot(w);
+    EXPECT_TRUE(type_and_see("F2"));
     XCloseDisplay(d);
     quit();
     // The server takes the window down when it sees the connection end.
-    ASSERT_TRUE(Wait_for([&] { return px.grab(w).empty(); }));
-    EXPECT_FALSE(px.settle(w));
+    ASSERT_TRUE(Wait_for([&] { return px.shot(w).empty(); }));
+    EXPECT_FALSE(px.shown(w));
     EXPECT_FALSE(px.changed_from(w, before));
 }
 
-// F2 held down for two seconds: the server repeats the press (about 35 times
-// at its default rate); the presses that reach the window move the line.
-// A client of the test's own counts the presses the window receives.
-TEST_F(Xinput, HeldCursorKeyMovesTheLineOnEveryRepeat) {
-    start("JumpSize = 1\n");
-    Display* d = XOpenDisplay(nullptr);
-    ASSERT_NE(d, nullptr);
-    XSelectInput(d, Window(w), KeyPressMask);
-    XSync(d, False);
-    Xdo("keydown F2 sleep 2 keyup F2");
-    XSync(d, False);
-    int presses = 0;
-    for (XEvent ev; XPending(d) > 0;) {
-        XNextEvent(d, &ev);
-        if (ev.type == KeyPress) ++presses;
+// F2 held down while the program is stopped: the server repeats the press,
+// and a client of the test's own counts the presses the window receives.
+// Without the mouse (2 bits) each of them moves the line; with it (4 bits)
+// the held key moves it once and does not run on after it is let go.
+TEST_F(Xinput, HeldCursorKeyRunsOnOnlyWithoutTheMouse) {
+    for (const char* bits : {"2", "4"}) {
+        SCOPED_TRACE(std::string("GraphColorBits = ") + bits);
+        const std::string cfg = "JumpSize = 1\nGraphColorBits = " + std::string(bits) + "\n";
+        start(cfg);
+        Display* d = XOpenDisplay(nullptr);
+        ASSERT_NE(d, nullptr);
+        XSelectInput(d, Window(w), KeyPressMask);
+        XSync(d, False);
+        int presses = 0;
+        auto count = [&] {
+            for (XEvent ev; XPending(d) > 0;) {
+                XNextEvent(d, &ev);
+                if (ev.type == KeyPress) ++presses;
+            }
+            return presses;
+        };
+        const Window_shot before = px.shot(w);
+        ASSERT_TRUE(run->suspend());
+        Xdo("keydown F2");
+        const bool repeated = Wait_for([&] { return count() > 10; });
+        Xdo("keyup F2");
+        XSync(d, False);
+        count();
+        XCloseDisplay(d);
+        px.sync();
+        run->resume();
+        ASSERT_TRUE(repeated) << "the server does not repeat a held key";
+        ASSERT_TRUE(px.changed_from(w, before));
+        const int moves = std::string(bits) == "2" ? presses : 1;
+        EXPECT_EQ(calc_row(0), Memory_run(cfg, Repeat(F2, moves) + F3).cal[0]) << presses;
+        quit();
+        run.reset();
     }
-    XCloseDisplay(d);
-    ASSERT_GT(presses, 10) << "the server does not repeat a held key";
-    ASSERT_TRUE(px.settle(w));
-    // A repeat that comes while a busy machine is still drawing the last move
-    // is already queued when the release is awaited, and that wait drops it:
-    // so "about" every press, within a tenth (losing keys lost nearly all).
-    const std::string got = calc_then_quit();
-    int moved = -1;
-    for (int k = presses; k >= presses - presses / 10 && moved < 0; --k)
-        if (Memory_run("JumpSize = 1\n", Repeat(F2, k) + F3).cal[3] == got) moved = k;
-    EXPECT_GE(moved, 0) << presses << " presses; calc row " << got;
 }
 
 }   // namespace

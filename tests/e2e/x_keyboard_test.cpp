@@ -54,15 +54,14 @@ TEST_P(Keyboard_only, KeysGiveTheFilesOfTheMemoryDriver) {
     Pixels px;
     const unsigned long w = Find_window(run, "^" + Version + "$");
     ASSERT_NE(w, 0ul);
-    ASSERT_TRUE(Wait_for([&] { return Output_complete(dir); }) && px.settle(w));
+    ASSERT_TRUE(Wait_for([&] { return Output_complete(dir); }) && px.shown(w));
 
     // With a mouse, the left click would move the cursor line and the right
     // button would add a calc row; the files below show that neither did.
     Xdo("mousemove --window " + std::to_string(w) + " 60 200 click 1 click 3");
-    // Every key waits for its picture: input that comes while the program
-    // waits for the release of the last key is dropped.
+    // Every key waits for its picture, as a person would.
     for (const char* key : {"5", "minus", "x", "Left"}) {
-        const std::string before = px.grab(w);
+        const Window_shot before = px.shot(w);
         Key(w, key);
         ASSERT_TRUE(px.changed_from(w, before)) << key << "; program output:\n"
                                                 << dir.read("child.txt");
@@ -72,7 +71,7 @@ TEST_P(Keyboard_only, KeysGiveTheFilesOfTheMemoryDriver) {
     Key(w, "F4");
     ASSERT_TRUE(Wait_for([&] { return Read_png(dir.file("tarve000.png")).ok; }));
     Key(w, "q");
-    EXPECT_EQ(run.finish(20000), 0);
+    EXPECT_EQ(run.finish(), 0);
 
     const Files got = Files_in(dir);
     EXPECT_EQ(got.log, want.log);

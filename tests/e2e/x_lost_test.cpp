@@ -37,15 +37,14 @@ protected:
         const unsigned long w = Find_window(run, "^" + Version + "$");
         EXPECT_NE(w, 0u) << dir.read("child.txt");
         EXPECT_TRUE(Wait_for([&] { return Output_complete(dir); }));
-        Pixels px;
-        EXPECT_TRUE(px.settle(w));
+        EXPECT_TRUE(Pixels().shown(w));
         return w;
     }
     // Exit status 42, the one line on standard error, the log with the lost
     // display's line after log_before, and the output file of the first pass.
     void expect_lost(Program& run, const std::vector<std::string>& log_before,
                      const std::string& out) {
-        ASSERT_EQ(run.finish(20000), 42) << dir.read("child.txt");
+        ASSERT_EQ(run.finish(), 42) << dir.read("child.txt");
         EXPECT_EQ(dir.read("child.txt"),
                   "tarvelgx: cannot use display '" + x.display() + "': the connection is lost\n");
         std::vector<std::string> log = log_before;
@@ -64,7 +63,7 @@ TEST_P(Xlost, WindowDestroyedByAnotherClientQuits) {
     Program run(dir, {"sine.dat"}, X_run(GetParam()));
     const unsigned long w = start(run);
     Xdo("windowclose " + std::to_string(w));
-    ASSERT_EQ(run.finish(20000), 0) << dir.read("child.txt");
+    ASSERT_EQ(run.finish(), 0) << dir.read("child.txt");
     std::vector<std::string> log = Run_log;
     log.push_back(Version + " has stopped nicely.");
     EXPECT_EQ(Lines_of(dir.read("tarvel.log")), log);

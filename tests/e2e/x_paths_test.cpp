@@ -3,6 +3,7 @@
 // both destroyed by another client, a data file replaced after its open, and
 // the mode listing for a malformed resolution.
 #include <gtest/gtest.h>
+#include <X11/Xlib.h>
 #include <sys/stat.h>
 #include <cstdio>
 #include "tests/e2e/x_run.hpp"
@@ -73,7 +74,7 @@ TEST_P(Xpaths, FileDialogChoosesTheDataFile) {
     ASSERT_NE(w, 0u) << "exit status " << run.finish(0) << ", output:\n" << dir.read("child.txt");
     ASSERT_TRUE(Wait_for([&] { return Output_complete(dir); }));
     Key(w, "q");
-    ASSERT_EQ(run.finish(20000), 0);
+    ASSERT_EQ(run.finish(), 0);
     const std::vector<std::string> log = Lines_of(dir.read("tarvel.log"));
     ASSERT_EQ(log.size(), 8u);
     EXPECT_EQ(log[0], Version + " has started ...");
@@ -91,7 +92,7 @@ TEST_P(Xpaths, ErrorBoxForAMissingDataFile) {
     // The box holds the run until it is closed.
     EXPECT_EQ(Lines_of(dir.read("tarvel.log")).size(), 1u);
     Key(box, "Return");
-    ASSERT_EQ(run.finish(20000), 0) << dir.read("child.txt");
+    ASSERT_EQ(run.finish(), 0) << dir.read("child.txt");
     const std::vector<std::string> log = {
         Version + " has started ...",
         "Input file (nosuch.dat) cannot be read!",
@@ -113,7 +114,7 @@ TEST_P(Xpaths, DialogAndErrorBoxDestroyedByAnotherClient) {
     const unsigned long box = Find_window(run, "^tarvelgx$");
     ASSERT_NE(box, 0u) << "exit status " << run.finish(0) << ", output:\n" << dir.read("child.txt");
     Xdo("windowclose " + std::to_string(box));
-    ASSERT_EQ(run.finish(20000), 0) << dir.read("child.txt");
+    ASSERT_EQ(run.finish(), 0) << dir.read("child.txt");
     const std::vector<std::string> log = {
         Version + " has started ...",
         "Input file (tarvel.dat) cannot be read!",
@@ -137,7 +138,7 @@ TEST_P(Xpaths, DataFileReplacedByAFifoAfterTheOpen) {
         << "running " << run.running() << ", log:\n"
         << dir.read("tarvel.log");
     Key(w, "q");
-    ASSERT_EQ(run.finish(20000), 0) << dir.read("child.txt");
+    ASSERT_EQ(run.finish(), 0) << dir.read("child.txt");
     std::vector<std::string> log = Started_log(Version, 40);
     log.push_back(Version + " has stopped nicely.");
     EXPECT_EQ(Lines_of(dir.read("tarvel.log")), log);
@@ -146,7 +147,7 @@ TEST_P(Xpaths, DataFileReplacedByAFifoAfterTheOpen) {
 TEST_P(Xpaths, MalformedResolutionListsTheModes) {
     dir.write("tarvel.cfg", "[Tarvel]\nGraphResolution = 640*480\n");
     Program run(dir, {"sine.dat"}, X_run(GetParam()));
-    ASSERT_EQ(run.finish(20000), 0);
+    ASSERT_EQ(run.finish(), 0);
     const std::string log = dir.read("tarvel.log");
     EXPECT_NE(
         log.find(

@@ -2,8 +2,8 @@
 // driven with xdotool: smoothing keys, zooms, pan, cursor keys and a click,
 // two calc rows, an image and the quit key; then the files the session leaves.
 // Every step waits for its effect (a new picture, a calc row, the image file)
-// before the next input, since the program drops input that arrives while it
-// waits for the release of the last key.
+// before the next input, as a person would: the program drops input that is
+// already waiting when it takes a key.
 #include <gtest/gtest.h>
 #include "tests/e2e/x_run.hpp"
 #include "tests/support/png.hpp"
@@ -22,12 +22,12 @@ struct Session {
     bool ctrl_left_acts_as_f1 = false;
 };
 
-// One step: the keys, then the wait for a new picture, which it returns (empty
-// when none came).
-std::string Picture_step(Pixels& px, unsigned long w, const std::string& keys) {
-    const std::string before = px.grab(w);
-    Key(w, keys);
-    return px.changed_from(w, before) ? px.grab(w) : std::string();
+// One step: xdotool's arguments for one input, then the wait for the picture
+// it gives, which it returns (empty when none came).
+Window_shot Picture_step(Pixels& px, unsigned long w, const std::string& input) {
+    const Window_shot before = px.shot(w);
+    Xdo(input);
+    return px.changed_from(w, before) ? px.shot(w) : Window_shot();
 }
 
 bool Calc_rows_reach(const Temp_dir& dir, size_t lines) {
@@ -46,7 +46,7 @@ Session Run_session(const std::string& program) {
     Pixels px;
     const unsigned long w = Find_window(run, "^" + Version + "$");
     auto finish = [&] {
-        s.status = run.finish(s.steps_ok ? 20000 : 0);
+        s.status = run.finish(s.steps_ok ? Wait_ms : 0);
         s.log = dir.read("tarvel.log");
         s.out = dir.read("tarvel.out");
         s.cal = dir.read("tarvel.cal");
@@ -55,23 +55,27 @@ Session Run_session(const std::string& program) {
         return s;
     };
     s.failed_step = "start";
-    if (w == 0 || !Wait_for([&] { return Output_complete(dir); }) || !px.settle(w)) return finish();
+    if (w == 0 || !Wait_for([&] { return Output_complete(dir); }) || !px.shown(w)) return finish();
     s.first_out = dir.read("tarvel.out");
 
-    std::string after_f1;
-    for (const char* keys : {"5", "minus", "x", "X", "b", "Left", "F1", "F2", "ctrl+Left"}) {
-        s.failed_step = keys;
-        const std::string after = Picture_step(px, w, keys);
+    // The keys, then the pointer into the graph box (its read-out shows) and a
+    // left click there, left of the cursor line's first place: a name and
+    // xdotool's arguments a step.
+    const std::string to = "--window " + std::to_string(w) + " ";
+    std::vector<std::pair<std::string, std::string>> steps;
+    for (const char* key : {"5", "minus", "x", "X", "b", "Left", "F1", "F2", "ctrl+Left"})
+        steps.emplace_back(key, "key " + to + key);
+    steps.emplace_back("pointer", "mousemove " + to + "60 200");
+    steps.emplace_back("click", "click 1");
+    Window_shot after_f1;
+    for (const auto& [name, input] : steps) {
+        s.failed_step = name;
+        const Window_shot after = Picture_step(px, w, input);
         if (after.empty()) return finish();
-        if (s.failed_step == "5") s.out_after_5 = dir.read("tarvel.out");
-        if (s.failed_step == "F1") after_f1 = after;
-        if (s.failed_step == "ctrl+Left") s.ctrl_left_acts_as_f1 = after == after_f1;
+        if (name == "5") s.out_after_5 = dir.read("tarvel.out");
+        if (name == "F1") after_f1 = after;
+        if (name == "ctrl+Left") s.ctrl_left_acts_as_f1 = after == after_f1;
     }
-    // A left click in the graph box, left of the cursor line's first place.
-    s.failed_step = "click";
-    const std::string before = px.grab(w);
-    Xdo("mousemove --window " + std::to_string(w) + " 60 200 click 1");
-    if (!px.changed_from(w, before)) return finish();
     s.failed_step = "F3";
     Key(w, "F3");
     if (!Calc_rows_reach(dir, 4)) return finish();

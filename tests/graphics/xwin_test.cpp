@@ -48,14 +48,15 @@ protected:
     std::vector<int> event_keys(size_t n) {
         std::vector<int> keys;
         GrMouseEvent e;
-        for (int i = 0; i < 400 && keys.size() < n; ++i) {
+        Wait_for([&] {
             GrMouseGetEventT(0x9f, &e, 50);
             if (e.flags & Gr_m_keypress) keys.push_back(e.key);
-        }
+            return keys.size() >= n;
+        });
         return keys;
     }
 
-    Window_shot shot() { return Xwd_shot(std::to_string(win)); }
+    Window_shot shot() { return Pixels().shot(win); }
 
     // Every pixel of the screenshot shows the screen context's colour, within
     // the precision of channels of bits_per_channel bits.
@@ -176,7 +177,7 @@ TEST_F(XwinTest, KeysArriveThroughKeyRead) {
     map_eacute();
     open(300, 200, "tarvelgx keys");
     xdotool("key" + key_names());
-    alarm(60);   // a lost key would block the read for ever
+    alarm(Wait_ms / 1000);   // a lost key would block the read for ever
     for (const KeyCase& k : key_cases) EXPECT_EQ(GrKeyRead(), k.code) << k.name;
     alarm(0);
 }
@@ -205,7 +206,7 @@ TEST_F(XwinTest, ClicksArriveWithPositionAndButtonState) {
     size_t next = 0;
     GrMouseEvent e;
     int last_motion_x = -1;
-    for (int i = 0; i < 400 && next < std::size(want); ++i) {
+    EXPECT_TRUE(Wait_for([&] {
         GrMouseGetEventT(0x9f, &e, 50);
         if (e.flags == Gr_m_motion) {
             last_motion_x = e.x;
@@ -218,8 +219,8 @@ TEST_F(XwinTest, ClicksArriveWithPositionAndButtonState) {
             EXPECT_EQ(e.key, 0);
             ++next;
         }
-    }
-    EXPECT_EQ(next, std::size(want));
+        return next == std::size(want);
+    }));
     EXPECT_EQ(last_motion_x, 200);
 }
 
@@ -243,7 +244,7 @@ TEST_F(XwinTest, EventCallTimeOuts) {
     EXPECT_EQ(e.flags, 0);
 
     xdotool("key --window " + std::to_string(win) + " a b");
-    alarm(60);   // a lost key would block the wait for ever
+    alarm(Wait_ms / 1000);   // a lost key would block the wait for ever
     GrMouseGetEventT(0x9f, &e, -1);
     alarm(0);
     EXPECT_EQ(e.flags, Gr_m_keypress);
@@ -268,7 +269,7 @@ TEST_F(XwinTest, CloseMessageReadsAsClosed) {
     ev.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
     XSendEvent(d, win, False, NoEventMask, &ev);
     XSync(d, False);
-    alarm(60);
+    alarm(Wait_ms / 1000);
     EXPECT_EQ(GrKeyRead(), Key_closed);
     alarm(0);
     XSendEvent(d, win, False, NoEventMask, &ev);
@@ -289,7 +290,7 @@ TEST_F(XwinTest, DestroyedWindowReadsAsClosed) {
     XCloseDisplay(d);
     GrBox(0, 0, 199, 99, GrAllocColor(255, 0, 0));
     GrSetWindowTitle("tarvelgx gone");   // a round trip that meets the window's absence
-    alarm(60);
+    alarm(Wait_ms / 1000);
     GrMouseEvent e;
     GrMouseGetEventT(0x9f, &e, -1);
     EXPECT_EQ(e.flags, Gr_m_keypress);
@@ -364,7 +365,7 @@ TEST(Xwin16Test, ScreenshotAtSixteenBits) {
     GrMouseGetEventT(0, &e, 0);
     const unsigned long win = Find_window(getpid(), "^tarvelgx sixteen$");
     ASSERT_NE(win, 0ul);
-    Window_shot s = Xwd_shot(std::to_string(win));
+    Window_shot s = Pixels().shot(win);
     const GrContext* c = GrScreenContext();
     ASSERT_EQ(s.w, c->w);
     ASSERT_EQ(s.h, c->h);

@@ -1,9 +1,8 @@
-// A body run in a forked child while a driver (typically an xdotool script)
-// runs in the test: for calls that block on a window, such as a modal dialog,
-// where a window that never closes must cost only the child.
+// A body run in a forked child while a driver (typically xdotool answering a
+// dialog) runs in the test: for calls that block on a window, such as a modal
+// dialog, where a window that never closes must cost only the child.
 #pragma once
 #include <csignal>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <sys/wait.h>
@@ -18,7 +17,7 @@ struct Child_result {
 // Runs body in a child, which then ends with status done_status (a body may
 // also end the process itself), and driver here with the child's process id,
 // by which it finds the child's windows; driver_rc is what driver returned.
-// The child has 30 s to end, or it is killed.
+// The child has until the deadline of a wait (Wait_ms) to end, or it is killed.
 inline Child_result Run_child(const std::function<std::string()>& body,
                               const std::function<int(pid_t)>& driver, int& driver_rc,
                               int done_status = 0) {
@@ -35,7 +34,7 @@ inline Child_result Run_child(const std::function<std::string()>& body,
     driver_rc = driver(pid);
     Child_result res;
     int status = 0;
-    if (!Wait_for([&] { return waitpid(pid, &status, WNOHANG) != 0; }, 30000)) {
+    if (!Wait_for([&] { return waitpid(pid, &status, WNOHANG) != 0; })) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
         close(fds[0]);
@@ -46,10 +45,4 @@ inline Child_result Run_child(const std::function<std::string()>& body,
     for (ssize_t got; (got = read(fds[0], buf, sizeof buf)) > 0;) res.out.append(buf, size_t(got));
     close(fds[0]);
     return res;
-}
-
-// A driver that runs the shell script made for the child's process id; its
-// result is std::system's.
-inline std::function<int(pid_t)> Script(const std::function<std::string(pid_t)>& script) {
-    return [script](pid_t pid) { return std::system(script(pid).c_str()); };
 }

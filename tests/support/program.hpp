@@ -124,6 +124,19 @@ public:
         if (pid_ <= 0) done_ = true;
         return done_ ? status_ : -2;
     }
+    // Stops the run (SIGSTOP) and waits until it has stopped: what comes for
+    // it meanwhile waits in its queues. False when it had ended.
+    bool suspend() {
+        int st = 0;
+        if (!running() || kill(pid_, SIGSTOP) != 0) return false;
+        if (waitpid(pid_, &st, WUNTRACED) != pid_) return false;
+        if (WIFSTOPPED(st)) return true;
+        ended(st);
+        return false;
+    }
+    void resume() {
+        if (pid_ > 0 && !done_) kill(pid_, SIGCONT);
+    }
     bool running() {
         int st = 0;
         if (pid_ > 0 && !done_ && waitpid(pid_, &st, WNOHANG) == pid_) ended(st);
@@ -168,6 +181,13 @@ inline Outcome Run_program(const Temp_dir& dir, const std::vector<std::string>& 
     o.signal = p.signal_number();
     o.err = p.errors();
     return o;
+}
+
+// The output file tarvel.out in dir is complete: its last row, which the
+// program writes last and in one piece, has no line end.
+inline bool Output_complete(const Temp_dir& dir) {
+    const std::string out = dir.read("tarvel.out");
+    return !out.empty() && out.back() != '\n';
 }
 
 // The program on shared libraries and, when this build has it, the

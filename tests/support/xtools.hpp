@@ -1,10 +1,15 @@
-// Shell and window helpers for window tests: a command's output, the window
-// of a process found by its process id (which the program's windows carry as
-// _NET_WM_PID), focusing and closing a window, and a window's pixels as xwd
-// dumps them (TrueColor ZPixmap of 16 or 32 bits).
+// Window helpers for window tests: a command's output, xdotool, the window of
+// a process found by its process id (which the program's windows carry as
+// _NET_WM_PID), focusing a window, and a window's pixels as the server holds
+// them with the waits on them (Pixels).
 #pragma once
+#include <xcb/xcb.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -23,27 +28,26 @@ inline std::string Shell(const std::string& command) {
     return out;
 }
 
-// The xdotool search for the visible windows of the process pid whose name
-// matches the pattern: a test looks only at windows of its own process, never
-// at one that an earlier run on the same server may still have on the screen.
-// With sync, the search waits until such a window is there.
-inline std::string Window_search(pid_t pid, const std::string& pattern, bool sync = false) {
-    return "xdotool search " + std::string(sync ? "--sync " : "") + "--all --onlyvisible --pid " +
-           std::to_string(pid) + " --name '" + pattern + "' 2>/dev/null";
+// xdotool on the test's display; errors (a window that has just closed) are
+// ignored. When it returns, the server has handled what it sent (it ends with
+// a round trip); Pixels::sync makes sure the events reached their clients.
+inline void Xdo(const std::string& args) {
+    (void)!std::system(("xdotool " + args + " >/dev/null 2>&1").c_str());
 }
 
-// Shell prefix: waits at most 20 s for the visible window of process pid titled
-// exactly title and leaves its id in $w; fails when none came.
-inline std::string Await_window(pid_t pid, const std::string& title) {
-    return "w=$(timeout 20 " + Window_search(pid, "^" + title + "$", true) +
-           " | head -n 1) && [ -n \"$w\" ]";
+// Keys sent to one window (as events sent to it: no focus needed).
+inline void Key(unsigned long window, const std::string& key) {
+    Xdo("key --window " + std::to_string(window) + " " + key);
 }
 
 // The visible window of process pid whose name matches the pattern, waited
-// for at most 20 s while alive() holds; 0 when none came.
+// for while alive() holds; 0 when none came. A test looks only at windows of
+// its own process, never at one that an earlier run on the same server may
+// still have on the screen.
 template <class Alive>
 unsigned long Find_window(pid_t pid, const std::string& pattern, Alive alive) {
-    const std::string command = Window_search(pid, pattern) + " | head -n 1";
+    const std::string command = "xdotool search --all --onlyvisible --pid " + std::to_string(pid) +
+                                " --name '" + pattern + "' 2>/dev/null | head -n 1";
     std::string id;
     Wait_for([&] {
         id = Shell(command);
@@ -65,6 +69,7 @@ inline unsigned long Find_window(Program& run, const std::string& pattern) {
 // Gives the window the input focus and waits until it holds it: a window
 // that has just been mapped may refuse it for a moment. False when it never
 // takes it (it was closed), so that keys typed next cannot go elsewhere.
+// Keys typed once it holds the focus reach its client behind the focus change.
 inline bool Focus_window(unsigned long window) {
     const std::string id = std::to_string(window);
     return Wait_for([&] {
@@ -73,67 +78,145 @@ inline bool Focus_window(unsigned long window) {
     });
 }
 
-// Shell prefix: waits for the visible window of process pid titled exactly
-// title, gives it the focus and leaves its id in $w; fails when the window
-// never came or never took the focus.
-inline std::string Focus_window(pid_t pid, const std::string& title) {
-    const std::string focused = "[ \"$(xdotool getwindowfocus -f 2>/dev/null)\" = \"$w\" ]";
-    return Await_window(pid, title) +
-           " && for i in $(seq 100); do xdotool windowfocus $w 2>/dev/null; " + focused +
-           " && break; sleep 0.1; done && " + focused + " && sleep 0.3";
-}
-
-// Shell command: presses key until the window $w is no longer shown; a key
-// sent while a busy client is still setting up its window can be lost. Fails
-// when the window is still shown after the last press.
-inline std::string Press_until_closed(const std::string& key) {
-    const std::string shown = "xwininfo -id $w 2>/dev/null | grep -q IsViewable";
-    return "for i in $(seq 50); do xdotool key " + key + "; sleep 0.2; " + shown +
-           " || break; done && ! " + shown;
-}
-
 struct Window_shot {
     int w = 0, h = 0;
-    std::vector<uint32_t> rgb;   // 0xRRGGBB, row after row
+    std::vector<uint32_t> rgb;   // 0xRRGGBB, row after row; empty when unreadable
+    bool empty() const { return rgb.empty(); }
+    uint32_t at(int x, int y) const { return rgb[std::size_t(y) * w + x]; }
+    bool operator==(const Window_shot&) const = default;
 };
 
-// The pixels of the window with the X id window (decimal or hex text); empty
-// when xwd gives nothing readable.
-inline Window_shot Xwd_shot(const std::string& window) {
-    std::string b;
-    if (FILE* f = popen(("xwd -silent -id " + window).c_str(), "r")) {
-        char buf[65536];
-        for (std::size_t n; (n = fread(buf, 1, sizeof buf, f)) > 0;) b.append(buf, n);
-        pclose(f);
+// A window's picture read back from the server on a connection of the test's
+// own, and the waits on it. The program pushes its changed picture in one
+// request each time it waits for input, and the whole of it again on Expose,
+// so every picture read is one it showed whole: after one input, the first
+// picture that differs from the one before is all that the input did.
+// A window that cannot be read fails every wait: at once when it has gone,
+// at the deadline when it is there but not shown. XCB rather than Xlib: its
+// names cannot clash with the program's (Screen), and a request that fails
+// (a window that has gone) answers with its error instead of calling a
+// handler of the whole process.
+class Pixels {
+public:
+    Pixels() : c_(xcb_connect(nullptr, nullptr)) {}
+    ~Pixels() { xcb_disconnect(c_); }
+    Pixels(const Pixels&) = delete;
+    Pixels& operator=(const Pixels&) = delete;
+
+    // The window's pixels, from a TrueColor visual; empty when it cannot be
+    // read (gone, or not shown).
+    Window_shot shot(unsigned long window) {
+        Window_shot s;
+        const auto g = reply(xcb_get_geometry(c_, window), xcb_get_geometry_reply);
+        if (!g || g->width == 0 || g->height == 0) return s;
+        const auto img = reply(
+            xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, g->width, g->height, ~0u),
+            xcb_get_image_reply);
+        const xcb_visualtype_t* v = img ? visual(img->visual) : nullptr;
+        const int bytes = img ? bits_per_pixel(img->depth) / 8 : 0;
+        if (!v || bytes == 0) return s;
+        const uint8_t* data = xcb_get_image_data(img.get());
+        const int line = xcb_get_image_data_length(img.get()) / g->height;
+        const bool msb = xcb_get_setup(c_)->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+        const uint32_t masks[3] = {v->red_mask, v->green_mask, v->blue_mask};
+        s.w = g->width;
+        s.h = g->height;
+        s.rgb.reserve(std::size_t(s.w) * s.h);
+        for (int y = 0; y < s.h; ++y)
+            for (int x = 0; x < s.w; ++x) {
+                const uint8_t* p = data + std::size_t(y) * line + std::size_t(x) * bytes;
+                uint32_t value = 0, out = 0;
+                for (int k = 0; k < bytes; ++k)
+                    value |= uint32_t(p[k]) << (msb ? 8 * (bytes - 1 - k) : 8 * k);
+                for (uint32_t m : masks) {   // each channel scaled to 8 bits
+                    const uint32_t c = (value & m) >> __builtin_ctz(m);
+                    const uint32_t top = (1u << __builtin_popcount(m)) - 1;
+                    out = out << 8 | (c * 255 + top / 2) / top;
+                }
+                s.rgb.push_back(out);
+            }
+        return s;
     }
-    auto be32 = [&b](std::size_t at) {
-        return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
-               uint32_t(uint8_t(b[at + 2])) << 8 | uint32_t(uint8_t(b[at + 3]));
-    };
-    Window_shot s;
-    if (b.size() < 100) return s;
-    const uint32_t header = be32(0), width = be32(16), height = be32(20);
-    const uint32_t byte_order = be32(28), bpp = be32(44), line = be32(48);
-    const uint32_t masks[3] = {be32(56), be32(60), be32(64)}, ncolors = be32(76);
-    const std::size_t data = header + std::size_t(ncolors) * 12;
-    if (b.size() < data + std::size_t(line) * height || (bpp != 32 && bpp != 16)) return s;
-    s.w = int(width);
-    s.h = int(height);
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x) {
-            const std::size_t at = data + std::size_t(y) * line + x * (bpp / 8);
-            uint32_t v = 0;
-            for (uint32_t k = 0; k < bpp / 8; ++k) {
-                const uint32_t byte = uint8_t(b[at + k]);
-                v |= byte_order == 0 ? byte << (8 * k) : byte << (bpp - 8 - 8 * k);
-            }
-            uint32_t out = 0;
-            for (uint32_t m : masks) {   // each channel scaled to 8 bits
-                const int shift = __builtin_ctz(m), bits = __builtin_popcount(m);
-                const uint32_t c = (v & m) >> shift;
-                out = out << 8 | (c * 255 + ((1u << bits) - 1) / 2) / ((1u << bits) - 1);
-            }
-            s.rgb.push_back(out);
-        }
-    return s;
+    // A round trip. The server sends out all it has for its clients before it
+    // waits for more requests, so when the answer comes, the events made by
+    // what it handled before (the keys of an xdotool that has ended) are in
+    // their clients' queues.
+    void sync() { reply(xcb_get_input_focus(c_), xcb_get_input_focus_reply); }
+    // Waits until the window shows a picture of the program's: a window just
+    // mapped shows one colour, its background, until the program's first push.
+    bool shown(unsigned long window) {
+        return wait(window, [](const Window_shot& s) {
+            return std::adjacent_find(s.rgb.begin(), s.rgb.end(), std::not_equal_to<>()) !=
+                   s.rgb.end();
+        });
+    }
+    // Waits until the picture differs from before.
+    bool changed_from(unsigned long window, const Window_shot& before) {
+        return !before.empty() &&
+               wait(window, [&before](const Window_shot& s) { return s != before; });
+    }
+    // Waits until the window is no longer shown: closed, destroyed or unmapped.
+    bool closed(unsigned long window) {
+        return Wait_for([&] { return state(window) != XCB_MAP_STATE_VIEWABLE; });
+    }
+
+private:
+    using Free = decltype(&std::free);
+    template <class T>
+    using Reply = std::unique_ptr<T, Free>;
+
+    // The reply to a request; null when it failed.
+    template <class Cookie, class T>
+    Reply<T> reply(Cookie cookie, T* (*get)(xcb_connection_t*, Cookie, xcb_generic_error_t**)) {
+        xcb_generic_error_t* e = nullptr;
+        Reply<T> r(get(c_, cookie, &e), &std::free);
+        std::free(e);
+        return r;
+    }
+    // The window's map state; -1 when it does not exist.
+    int state(unsigned long window) {
+        const auto a =
+            reply(xcb_get_window_attributes(c_, window), xcb_get_window_attributes_reply);
+        return a ? a->map_state : -1;
+    }
+    const xcb_visualtype_t* visual(xcb_visualid_t id) {
+        for (auto r = xcb_setup_roots_iterator(xcb_get_setup(c_)); r.rem; xcb_screen_next(&r))
+            for (auto d = xcb_screen_allowed_depths_iterator(r.data); d.rem; xcb_depth_next(&d))
+                for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+                    if (v.data->visual_id == id && v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR)
+                        return v.data;
+        return nullptr;
+    }
+    int bits_per_pixel(int depth) {
+        for (auto f = xcb_setup_pixmap_formats_iterator(xcb_get_setup(c_)); f.rem;
+             xcb_format_next(&f))
+            if (f.data->depth == depth) return f.data->bits_per_pixel;
+        return 0;
+    }
+    // Reads the window until done holds for its picture.
+    template <class Done>
+    bool wait(unsigned long window, Done done) {
+        bool gone = false;
+        return Wait_for([&] {
+                   const Window_shot s = shot(window);
+                   gone = s.empty() && state(window) < 0;
+                   return gone || (!s.empty() && done(s));
+               }) &&
+               !gone;
+    }
+
+    xcb_connection_t* c_;
+};
+
+// Answers a dialog of process pid as a person would: waits for its visible
+// window titled exactly title, gives it the focus, sends the inputs (xdotool's
+// arguments, such as "type name.dat" and "key Return") and waits until the
+// window has closed. The client reads the inputs in order, behind the focus
+// change. False when the window never came, never took the focus or stayed.
+inline bool Answer_dialog(pid_t pid, const std::string& title,
+                          const std::vector<std::string>& inputs) {
+    const unsigned long w = Find_window(pid, "^" + title + "$");
+    if (w == 0 || !Focus_window(w)) return false;
+    for (const std::string& input : inputs) Xdo(input);
+    return Pixels().closed(w);
 }

@@ -46,18 +46,16 @@ struct First_view {
     }
 };
 
-void Xdotool(const std::string& args) { std::system(("xdotool " + args).c_str()); }
-
 // Pixels other than the background at the right end of the status line, where
-// the pointer read-out ends (Xmax 637, status rows 450 .. 465 at 640 x 480).
-int Pointer_text_pixels(const std::string& window) {
-    const Window_shot img = Xwd_shot(window);
+// the pointer read-out ends (Xmax 637, status rows 450 .. 465 at 640 x 480);
+// -1 when the window cannot be read.
+int Pointer_text_pixels(Window_run& w) {
+    const Window_shot img = w.px.shot(w.id);
     if (img.w < 640 || img.h < 480) return -1;
-    auto at = [&img](int x, int y) { return img.rgb[std::size_t(y) * img.w + x]; };
-    const uint32_t bg = at(0, 0);
+    const uint32_t bg = img.at(0, 0);
     int n = 0;
     for (int y = 450; y <= 465; ++y)
-        for (int x = 560; x <= 637; ++x) n += at(x, y) != bg;
+        for (int x = 560; x <= 637; ++x) n += img.at(x, y) != bg;
     return n;
 }
 
@@ -77,24 +75,26 @@ TEST(CursorWindow, ClicksMoveTheLineRightButtonWritesPointerShows) {
     const First_view first;
     const int xri = Data_to_col(first.sc, first.v, first.v.Xr);
     // The right button: a row at the midpoint of the data.
-    Xdotool("mousemove --window " + window + " 300 200 click 3");
+    Xdo("mousemove --window " + window + " 300 200 click 3");
     ASSERT_TRUE(Wait_for([&] { return Calc_rows(dir).size() == 1; }));
     EXPECT_EQ(Calc_rows(dir)[0].substr(0, 13), Realtext(first.v.Xr, 13));
 
     // 25 pixels left of the line with JumpSize 10: two steps, 20 pixels.
-    Xdotool("mousemove --window " + window + " " + std::to_string(xri - 25) + " 200 click 1");
-    Xdotool("mousemove --window " + window + " 300 200 click 3");
+    Xdo("mousemove --window " + window + " " + std::to_string(xri - 25) + " 200 click 1");
+    Xdo("mousemove --window " + window + " 300 200 click 3");
     ASSERT_TRUE(Wait_for([&] { return Calc_rows(dir).size() == 2; }));
     EXPECT_EQ(Calc_rows(dir)[1].substr(0, 13),
               Realtext(Col_to_data(first.sc, first.v, xri - 20), 13));
 
     // The pointer read-out: shown over the graph box, gone over the read-out band.
-    Xdotool("mousemove --window " + window + " 250 150");
-    EXPECT_TRUE(Wait_for([&] { return Pointer_text_pixels(window) > 0; }));
-    Xdotool("mousemove --window " + window + " 250 440");
-    EXPECT_TRUE(Wait_for([&] { return Pointer_text_pixels(window) == 0; }));
+    for (const auto& [y, shows] : {std::pair{150, true}, std::pair{440, false}}) {
+        const Window_shot before = w.px.shot(w.id);
+        Xdo("mousemove --window " + window + " 250 " + std::to_string(y));
+        ASSERT_TRUE(w.px.changed_from(w.id, before)) << y;
+        EXPECT_EQ(Pointer_text_pixels(w) > 0, shows) << y;
+    }
 
-    Xdotool("mousemove --window " + window + " 250 150 key q");
+    Xdo("mousemove --window " + window + " 250 150 key q");
     EXPECT_EQ(w.p->finish(), 0);
 }
 

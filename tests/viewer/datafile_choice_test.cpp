@@ -149,15 +149,15 @@ protected:
         XVFB_REQUIRED(x_);
         setenv("DISPLAY", x_.display().c_str(), 1);
     }
-    // Returns the child's exit status (-1: killed after 30 s) and its Prms[1].
-    int Run_choice(const std::function<std::string(pid_t)>& driver, std::string& name,
-                   int& driver_rc) {
+    // Returns the child's exit status (-1: killed at the deadline) and its Prms[1].
+    int Run_choice(const std::function<bool(pid_t)>& driver, std::string& name, int& driver_rc) {
         auto choose = [this] {
             Choose_data_file(r_);
             return r_.s.Prms[1];
         };
         // 3: the choice went on, distinct from the stop's 0.
-        const Child_result res = Run_child(choose, Script(driver), driver_rc, 3);
+        const Child_result res = Run_child(
+            choose, [&driver](pid_t pid) { return driver(pid) ? 0 : 1; }, driver_rc, 3);
         name += res.out;
         return res.status;
     }
@@ -171,13 +171,13 @@ TEST_F(Choice_x, QuestionMarkOpensTheDialogAndTheTypedNameIsOpened) {
     r_.prm.p[1] = "?";
     std::string name;
     int rc = -1;
-    EXPECT_EQ(Run_choice(
-                  [](pid_t pid) {
-                      return Focus_window(pid, "Open data file: ") +
-                             " && xdotool type picked.dat && " + Press_until_closed("Return");
-                  },
-                  name, rc),
-              3);
+    EXPECT_EQ(
+        Run_choice(
+            [](pid_t pid) {
+                return Answer_dialog(pid, "Open data file: ", {"type picked.dat", "key Return"});
+            },
+            name, rc),
+        3);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(name, fs::current_path().string() + "/picked.dat");
 }
@@ -186,13 +186,10 @@ TEST_F(Choice_x, CancelFallsBackToTarvelDat) {
     dir_.write("tarvel.dat", "t\n");
     std::string name;
     int rc = -1;
-    EXPECT_EQ(Run_choice(
-                  [](pid_t pid) {
-                      return Focus_window(pid, "Open data file: ") + " && " +
-                             Press_until_closed("Escape");
-                  },
-                  name, rc),
-              3);
+    EXPECT_EQ(
+        Run_choice([](pid_t pid) { return Answer_dialog(pid, "Open data file: ", {"key Escape"}); },
+                   name, rc),
+        3);
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(name, "tarvel.dat");
 }
@@ -201,11 +198,8 @@ TEST_F(Choice_x, TheErrorBoxClosesWithReturnThenTheLinesAreLogged) {
     r_.prm.p[1] = "missing.dat";
     std::string name;
     int rc = -1;
-    EXPECT_EQ(Run_choice(
-                  [](pid_t pid) {
-                      return Focus_window(pid, "tarvelgx") + " && " + Press_until_closed("Return");
-                  },
-                  name, rc),
+    EXPECT_EQ(Run_choice([](pid_t pid) { return Answer_dialog(pid, "tarvelgx", {"key Return"}); },
+                         name, rc),
               0);
     EXPECT_EQ(rc, 0);
     const std::vector<std::string> log = dir_.lines("tarvel.log");

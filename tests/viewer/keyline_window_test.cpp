@@ -34,18 +34,16 @@ struct Key_line_shot {
 
 // The key line's cells (from the top of the cell to the bottom of the window)
 // and the right end of the status line of a w x h window.
-Key_line_shot Shot(const std::string& window, int w, int h, const GrFont& f) {
+Key_line_shot Shot(const Window_shot& img, int w, int h, const GrFont& f) {
     Key_line_shot k;
-    const Window_shot img = Xwd_shot(window);
     if (img.w < w || img.h < h) return k;
-    const auto at = [&img](int x, int y) { return img.rgb[std::size_t(y) * img.w + x]; };
     const int top = h - 1 - 4 - f.baseline;
     for (int y = top; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (at(x, y) == Key_colour) k.key_pixels.push_back(uint32_t(y * w + x));
+            if (img.at(x, y) == Key_colour) k.key_pixels.push_back(uint32_t(y * w + x));
     const int status_bottom = h - 1 - f.height + 1;   // row Ymhei + 1
     for (int y = status_bottom - f.height; y <= status_bottom; ++y)
-        for (int x = w - 100; x < w - 2; ++x) k.status_pixels += at(x, y) != at(0, 0);
+        for (int x = w - 100; x < w - 2; ++x) k.status_pixels += img.at(x, y) != img.at(0, 0);
     return k;
 }
 
@@ -65,43 +63,34 @@ TEST(KeyLineWindow, StaysWholeAfterPointerMoveAndSmoothingKey) {
         ASSERT_TRUE(w.start("[Tarvel]\nGraphColorBits = 24\nColorKeys = 65280\nGraphResolution = " +
                                 std::to_string(s.w) + "x" + std::to_string(s.h) + "\n",
                             "wave.dat", Ripple_data()));
-        const Temp_dir& dir = w.dir;
         const std::string& window = w.window;
         const int whole = Label_ink(*s.font);
+        // One input, then the picture it gives.
+        auto step = [&](const std::string& input) {
+            const Window_shot before = w.px.shot(w.id);
+            Xdo(input);
+            EXPECT_TRUE(w.px.changed_from(w.id, before)) << input;
+            return Shot(w.px.shot(w.id), s.w, s.h, *s.font);
+        };
 
         // After the first pass: every label pixel is there.
-        Key_line_shot first;
-        ASSERT_TRUE(Wait_for([&] {
-            first = Shot(window, s.w, s.h, *s.font);
-            return int(first.key_pixels.size()) == whole;
-        })) << first.key_pixels.size()
-            << " of " << whole;
+        const Key_line_shot first = Shot(w.px.shot(w.id), s.w, s.h, *s.font);
+        ASSERT_EQ(int(first.key_pixels.size()), whole);
 
         // The pointer over the graph box: its read-out is shown after a clear
         // that reaches down into the key line's top rows.
-        std::system(("xdotool mousemove --window " + window + " 200 150").c_str());
-        Key_line_shot moved;
-        ASSERT_TRUE(Wait_for([&] {
-            moved = Shot(window, s.w, s.h, *s.font);
-            return moved.status_pixels > 0;
-        }));
+        const Key_line_shot moved = step("mousemove --window " + window + " 200 150");
+        EXPECT_GT(moved.status_pixels, 0);
         EXPECT_EQ(moved.key_pixels, first.key_pixels);
 
-        // A smoothing key: the status band is cleared and drawn again.
-        std::remove(dir.file("tarvel.out").c_str());
-        std::system(("xdotool mousemove --window " + window + " 210 150 key 5").c_str());
-        ASSERT_TRUE(Wait_for([&] { return dir.exists("tarvel.out"); }));
-        std::system(("xdotool mousemove --window " + window + " 220 160").c_str());
-        Key_line_shot smoothed;
-        ASSERT_TRUE(Wait_for(
-            [&] {
-                smoothed = Shot(window, s.w, s.h, *s.font);
-                return smoothed.status_pixels > 0 && smoothed.key_pixels == first.key_pixels;
-            },
-            3000));
+        // A smoothing key: the status band is cleared and drawn again; then
+        // the pointer read-out once more.
+        EXPECT_EQ(step("key 5").key_pixels, first.key_pixels);
+        const Key_line_shot smoothed = step("mousemove --window " + window + " 220 160");
+        EXPECT_GT(smoothed.status_pixels, 0);
         EXPECT_EQ(smoothed.key_pixels, first.key_pixels);
 
-        std::system(("xdotool mousemove --window " + window + " 210 150 key q").c_str());
+        Xdo("key q");
         EXPECT_EQ(w.p->finish(), 0);
     }
 }

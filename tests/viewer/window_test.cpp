@@ -35,9 +35,8 @@ Label_columns Label_ranges() {
 }
 
 void Click(const std::string& window, int x, int y) {
-    std::system(("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
-                 std::to_string(y) + " click 1")
-                    .c_str());
+    Xdo("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+        " click 1");
 }
 
 // The number of the label drawn as text.
@@ -83,11 +82,12 @@ TEST(Window, KeyQQuits) {
     Window_run w;
     XVFB_REQUIRED(w.x);
     ASSERT_TRUE(w.start("[Tarvel]\n", "sine.dat", Ripple_data()));
-    // Real (XTEST) key presses reach the window under the pointer. One key at a
-    // time: the loop's wait for the release of a key drops what comes meanwhile.
-    std::system(("xdotool mousemove --window " + w.window + " 300 200 key x").c_str());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    std::system("xdotool key q");
+    // Real (XTEST) key presses reach the window that holds the focus. One key
+    // at a time: a key already waiting when the program takes one is dropped.
+    const Window_shot before = w.px.shot(w.id);
+    Xdo("key x");
+    ASSERT_TRUE(w.px.changed_from(w.id, before));
+    Xdo("key q");
     EXPECT_EQ(w.p->finish(), 0);
     const std::vector<std::string> log = w.dir.lines("tarvel.log");
     ASSERT_EQ(log.size(), 8u);
