@@ -416,7 +416,7 @@ TEST_P(BadInput, ClosedStandardErrorIsNotTheCalcFile) {
     setup.closed = {1, 2};
     Program run(dir, {"data.dat"}, setup);
     run.send(F3);
-    ASSERT_TRUE(Wait_for([&] { return Count_lines(dir.read("tarvel.cal")) == 4; }, 60000));
+    ASSERT_TRUE(Wait_for([&] { return Count_lines(dir.read("tarvel.cal")) == 4; }));
     std::filesystem::remove(dir.file("tarvel.out"));
     ASSERT_EQ(mkdir(dir.file("tarvel.out").c_str(), 0755), 0);
     run.send("5");
