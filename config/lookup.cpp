@@ -70,15 +70,10 @@ struct Cfgfile {
     std::FILE* f;
     const std::string& name;
 
-    int Get() {
-        int c = std::fgetc(f);
-        if (c == EOF && std::ferror(f)) Io_failure("read", name);
-        return c;
-    }
     // At most 255 characters of the next line; the rest of the line is skipped.
     std::string Read_line() {
         std::string line;
-        for (int c = Get(); c != EOF && c != '\n'; c = Get())
+        for (int c = Next_byte(f, name); c != EOF && c != '\n'; c = Next_byte(f, name))
             if (line.size() < Str_max) line.push_back(static_cast<char>(c));
         return line;
     }

@@ -3,14 +3,10 @@
 // Entry point: Skip_spaces_and_controls.
 #include "datafiles/blanks.hpp"
 
-#include "datafiles/iofail.hpp"
-
 int Skip_spaces_and_controls(std::FILE* f, const std::string& name) {
     int c;
-    do {
-        c = getc_unlocked(f);
-        if (c == EOF && std::ferror(f)) Io_failure("read", name);
-    } while (c != EOF && Is_space_or_control(char(c)));
+    do c = Next_byte(f, name);
+    while (c != EOF && Is_space_or_control(char(c)));
     if (c != EOF) std::ungetc(c, f);
     return c;
 }

@@ -31,17 +31,10 @@ bool Open_file(Datafile& w) {
     return true;
 }
 
-// The next byte, or EOF at the end; a read error is the input/output report.
-inline int Next_byte(Datafile& w) {
-    int c = getc_unlocked(w.f);
-    if (c == EOF && std::ferror(w.f)) Io_failure("read", w.name);
-    return c;
-}
-
 // Skips blanks within the line; the next token's first byte, '\n' or EOF, left unread.
 int Skip_spaces_and_controls_in_line(Datafile& w) {
     int c;
-    do c = Next_byte(w);
+    do c = Next_byte(w.f, w.name);
     while (c != EOF && c != '\n' && Is_space_or_control(char(c)));
     if (c != EOF) std::ungetc(c, w.f);
     return c;
@@ -49,7 +42,7 @@ int Skip_spaces_and_controls_in_line(Datafile& w) {
 
 void Skip_rest_of_line(Datafile& w) {
     int c;
-    do c = Next_byte(w);
+    do c = Next_byte(w.f, w.name);
     while (c != EOF && c != '\n');
 }
 
@@ -104,10 +97,10 @@ bool Ifdata(Datafile& w, long double& value) {
         w.C = ' ';
         return Textreal(std::string_view(), value);
     }
-    c = Next_byte(w);
+    c = Next_byte(w.f, w.name);
     for (;;) {
         if (len < Token_limit) token[len++] = char(c);
-        int d = Next_byte(w);
+        int d = Next_byte(w.f, w.name);
         if (d == EOF || d == '\n') {
             // A line end stays for the column test and the skip to the next line.
             if (d == '\n') std::ungetc(d, w.f);

@@ -377,10 +377,8 @@ TEST_P(BadInput, ClosedStandardDescriptorsLeaveTheFilesAlone) {
     for (const Case& c : cases) {
         std::string want_log;
         for (const std::vector<int>& closed : closings) {
-            const std::string trace = c.name + std::string(", closed:") +
-                                      (closed.empty() ? " none" : "") +
-                                      (closed.size() == 3 ? " all" : "") +
-                                      (closed.size() == 1 ? " " + std::to_string(closed[0]) : "");
+            std::string trace = c.name + std::string(", closed:");
+            for (int fd : closed) trace += " " + std::to_string(fd);
             Temp_dir d;
             d.write("tarvel.cfg", c.cfg);
             d.write("data.dat", Noisy_sine(20));
