@@ -25,13 +25,23 @@ long double Key_real(const Real_key& k) {
     return Textreal(Key(k.name), v) ? v : k.otherwise;
 }
 
+int Key_listed(const Listed_key& k) {
+    int v = 0;
+    if (!Textinteger(Key(k.name), v)) return k.otherwise;
+    for (int listed : k.values)
+        if (v == listed) return v;
+    return k.otherwise;
+}
+
 std::string Key_text(const Text_key& k) {
     std::string v = Key(k.name);
     return v.empty() ? k.otherwise : v;
 }
 
-// A switch is off only for a value that upper-cases to exactly "NO".
-bool Key_switch_on(const char* name) { return Strupcase(Key(name)) != "NO"; }
+bool Key_switch(const Switch_key& k) {
+    const char* other = k.otherwise ? "NO" : "YES";
+    return Strupcase(Key(k.name)) == other ? !k.otherwise : k.otherwise;
+}
 
 // Parameters 2 to 5 replace their key whenever they are integers.
 void Override(const std::string& param, int& value) {
@@ -40,15 +50,16 @@ void Override(const std::string& param, int& value) {
 }
 
 // The half-window asked for by ErrorRatio: "YES" alone is 1, "YES" and an
-// integer is that integer, anything else 0.
+// integer in the row's range is that integer, anything else the default.
 int Key_half_window() {
-    std::string v = Strupcase(Key("ErrorRatio"));
-    if (v.size() < 3 || v.compare(0, 3, "YES") != 0) return 0;
+    std::string v = Strupcase(Key(ErrorRatio.name));
+    if (v.size() < 3 || v.compare(0, 3, "YES") != 0) return ErrorRatio.otherwise;
     if (v.size() == 3) return 1;
     v.erase(0, 3);
     while (v.size() > 1 && Is_space_or_control(v[0])) v.erase(0, 1);
     int k = 0;
-    return Textinteger(v, k) ? k : 0;
+    if (Textinteger(v, k) && k >= ErrorRatio.lo && k <= ErrorRatio.hi) return k;
+    return ErrorRatio.otherwise;
 }
 
 }   // namespace
@@ -65,17 +76,11 @@ std::string Read_log_name() { return Key_text(LogFileName); }
 
 void Read_driver(Settings& s) {
     s.driver_raw = Key(GraphGRXDriver.name);
-    const bool offered = s.driver_raw == Driver_xwin || s.driver_raw == Driver_memory;
+    const bool offered = s.driver_raw == Gr_driver_xwin || s.driver_raw == Gr_driver_memory;
     s.driver = offered ? s.driver_raw : GraphGRXDriver.otherwise;
 }
 
-void Read_colour_bits(Settings& s) {
-    static constexpr int depths[] = {1, 2, 4, 8, 15, 16, 24, 32};
-    const int v = Key_integer(GraphColorBits);
-    s.Ibit = GraphColorBits.otherwise;
-    for (int d : depths)
-        if (v == d) s.Ibit = v;
-}
+void Read_colour_bits(Settings& s) { s.Ibit = Key_listed(GraphColorBits); }
 
 bool Read_resolution(Settings& s) {
     std::string v = Key(GraphResolution.name);
@@ -95,11 +100,9 @@ bool Read_resolution(Settings& s) {
     return true;
 }
 
-bool Colour_chart_due(const Settings& s) {
-    return Strupcase(Key("GetColorCodes")) == "YES" && s.Ibit <= 8;
-}
+bool Colour_chart_due(const Settings& s) { return Key_switch(GetColorCodes) && s.Ibit <= 8; }
 
-std::string Read_input_file_name() { return Key("InputFileName"); }
+std::string Read_input_file_name() { return Key_text(InputFileName); }
 
 void Read_max_iteration(Settings& s) { s.Im = Key_integer(MaxIteration); }
 
@@ -125,9 +128,9 @@ void Read_columns_and_skip(Settings& s, const Params& prm) {
 }
 
 void Read_switches(Settings& s, const Params& prm) {
-    s.Dra = Key_switch_on("ShowCalculus");
+    s.Dra = Key_switch(ShowCalculus);
     if (prm.p[4].find('-') != std::string::npos) s.Dra = false;
-    s.Crv = Key_switch_on("WriteCurve");
+    s.Crv = Key_switch(WriteCurve);
 }
 
 void Read_error_column(Settings& s, const Params& prm) {
@@ -141,12 +144,10 @@ void Read_error_column(Settings& s, const Params& prm) {
 // positive half-window; a positive key value goes before it.
 void Read_error_ratio(Settings& s, const Params& prm) {
     int k = Key_half_window();
-    s.Prms[6] = "";
     int param = 0;
-    if (Textinteger(prm.p[6], param) && param > 0 && k <= 0) k = param;
-    if (k <= 0) k = 0;
-    else s.Prms[6] = Integertext(k);
+    if (k == 0 && Textinteger(prm.p[6], param) && param > 0) k = param;
     s.Ratio_window = k;
+    s.Prms[6] = k > 0 ? Integertext(k) : "";
 }
 
 void Read_output_name(Settings& s) { s.out_name = Key_text(OutputFileName); }
@@ -157,7 +158,7 @@ void Read_sizes(Settings& s, int max_x) {
     s.Wthcal = Key_integer(WidthCalculus);
     s.Wthxpl = Key_integer(WidthXplace);
     Integer_key jump = JumpSize;
-    jump.hi = max_x / 10 - 1;
+    jump.hi = Largest_jump(max_x);
     s.Jmpsiz = Key_integer(jump);
 }
 

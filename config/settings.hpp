@@ -3,8 +3,9 @@
 #pragma once
 #include <climits>
 #include <cstdint>
+#include <span>
 #include <string>
-#include "config/drivers.hpp"
+#include "platform/graphics/drivers.hpp"
 
 struct Params {
     std::string p[7];   // 1..6; an absent parameter is empty
@@ -27,16 +28,31 @@ struct Text_key {
     const char* name;
     const char* otherwise;
 };
+// Taken only when it is one of the values listed.
+struct Listed_key {
+    const char* name;
+    std::span<const int> values;
+    int otherwise;
+};
+// Its default unless the value upper-cases to exactly the other of "YES" and "NO".
+struct Switch_key {
+    const char* name;
+    bool otherwise;
+};
 struct Size_key {
     const char* name;
     int w, h;   // the default, in pixels
 };
 
 inline constexpr Text_key LogFileName{"LogFileName", "tarvel.log"};
-inline constexpr Text_key GraphGRXDriver{"GraphGRXDriver", Driver_xwin};   // or Driver_memory
-// One of the depths 1, 2, 4, 8, 15, 16, 24 and 32.
-inline constexpr Integer_key GraphColorBits{"GraphColorBits", 1, 32, 4};
+// Gr_driver_xwin or Gr_driver_memory, exactly as written.
+inline constexpr Text_key GraphGRXDriver{"GraphGRXDriver", Gr_driver_xwin};
+// The depths that the graphics layer draws.
+inline constexpr Listed_key GraphColorBits{"GraphColorBits", Gr_depths, 4};
 inline constexpr Size_key GraphResolution{"GraphResolution", 640, 480};
+// YES shows the colour-code chart in place of a run, at 8 bits or less.
+inline constexpr Switch_key GetColorCodes{"GetColorCodes", false};
+inline constexpr Text_key InputFileName{"InputFileName", ""};   // none: the file dialog
 inline constexpr Integer_key MaxIteration{"MaxIteration", 10, 32000, 1000};
 inline constexpr Integer_key NumberDigits{"NumberDigits", 1, 20, 7};
 inline constexpr Integer_key DisplayDigits{"DisplayDigits", 1, 20, 5};
@@ -45,15 +61,22 @@ inline constexpr Integer_key ColumnX{"ColumnX", 1, INT_MAX, 1};
 inline constexpr Integer_key ColumnY{"ColumnY", 1, INT_MAX, 2};
 // A negative count skips as many rows as its magnitude.
 inline constexpr Integer_key OmittedRows{"OmittedRows", INT_MIN, INT_MAX, 0};
+inline constexpr Switch_key ShowCalculus{"ShowCalculus", true};   // markers and their lines
+inline constexpr Switch_key WriteCurve{"WriteCurve", true};       // the output file's curve table
 inline constexpr Integer_key ColumnError{"ColumnError", 1, INT_MAX, 0};   // 0: none
 inline constexpr Real_key ErrorValue{"ErrorValue", -1.0L};   // -1: none, the error floor applies
+// The half-window of the error-ratio estimate, written "YES n" ("YES" alone
+// is 1); 0: no estimate.
+inline constexpr Integer_key ErrorRatio{"ErrorRatio", 1, INT_MAX, 0};
 inline constexpr Text_key OutputFileName{"OutputFileName", "tarvel.out"};
 inline constexpr Integer_key SizeSymbol{"SizeSymbol", 1, 254, 4};
 inline constexpr Integer_key WidthLine{"WidthLine", 1, 254, 3};
 inline constexpr Integer_key WidthCalculus{"WidthCalculus", 1, 254, 1};
 inline constexpr Integer_key WidthXplace{"WidthXplace", 1, 254, 1};
-// The largest step is below a tenth of the window's width: set when it is read.
+// The largest step lies below a tenth of the screen's width, which the row
+// cannot know: Read_sizes takes the row with hi := Largest_jump(GrMaxX).
 inline constexpr Integer_key JumpSize{"JumpSize", INT_MIN, INT_MAX, 1};
+constexpr int Largest_jump(int max_x) { return max_x / 10 - 1; }
 inline constexpr Text_key CalcDataFileName{"CalcDataFileName", "tarvel.cal"};
 inline constexpr Text_key ImageBaseFileName{"ImageBaseFileName", "tarve"};
 
@@ -73,10 +96,10 @@ struct Settings {
     // Pan step and zoom step, a fraction of the view's extent.
     long double Sizstp = SizingStep.otherwise;
     int Ix = ColumnX.otherwise, Iy = ColumnY.otherwise, Id = ColumnError.otherwise;
-    int Omitted = OmittedRows.otherwise;   // rows to skip before the data (parameter 4 too)
-    int Ratio_window = 0;                  // half-window of the error-ratio estimate, 0 = none
-    bool Dra = true;                       // markers and their lines
-    bool Crv = true;                       // curve table
+    int Omitted = OmittedRows.otherwise;       // rows to skip before the data (parameter 4 too)
+    int Ratio_window = ErrorRatio.otherwise;   // half-window of the error-ratio estimate, 0 = none
+    bool Dra = ShowCalculus.otherwise;         // markers and their lines
+    bool Crv = WriteCurve.otherwise;           // curve table
     long double Da = ErrorValue.otherwise;
     std::string out_name;   // OutputFileName
     int32_t Clrbg = 0, Clrtxt = 0, Clrsym = 0, Clrlin = 0, Clrcal = 0, Clrxpl = 0, Clrkey = 0;

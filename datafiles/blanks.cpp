@@ -3,10 +3,10 @@
 // Entry point: Skip_spaces_and_controls.
 #include "datafiles/blanks.hpp"
 
-int Skip_spaces_and_controls(std::FILE* f, const std::string& name) {
+int Skip_spaces_and_controls(std::FILE* f, const std::string& name, Blank_skip skip) {
     int c;
     do c = Next_byte(f, name);
-    while (c != EOF && Is_space_or_control(char(c)));
+    while (c != EOF && Is_space_or_control(char(c)) && !(skip == Within_line && c == '\n'));
     if (c != EOF) std::ungetc(c, f);
     return c;
 }

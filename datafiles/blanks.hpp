@@ -16,6 +16,9 @@ inline int Next_byte(std::FILE* f, const std::string& name) {
 
 constexpr bool Is_space_or_control(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-// Skips blanks and line ends; the first other byte, left unread, or EOF. A
-// failing read is the input/output report for name.
-int Skip_spaces_and_controls(std::FILE* f, const std::string& name);
+// A blank skip goes across line ends (they are blanks too), or stops at the
+// line feed that ends the line, as the data reader's columns do.
+enum Blank_skip { Across_lines, Within_line };
+// Skips blanks; the first other byte (Within_line: or the line feed), left
+// unread, or EOF. A failing read is the input/output report for name.
+int Skip_spaces_and_controls(std::FILE* f, const std::string& name, Blank_skip skip = Across_lines);

@@ -31,15 +31,6 @@ bool Open_file(Datafile& w) {
     return true;
 }
 
-// Skips blanks within the line; the next token's first byte, '\n' or EOF, left unread.
-int Skip_spaces_and_controls_in_line(Datafile& w) {
-    int c;
-    do c = Next_byte(w.f, w.name);
-    while (c != EOF && c != '\n' && Is_space_or_control(char(c)));
-    if (c != EOF) std::ungetc(c, w.f);
-    return c;
-}
-
 void Skip_rest_of_line(Datafile& w) {
     int c;
     do c = Next_byte(w.f, w.name);
@@ -128,7 +119,7 @@ void Read_points(Datafile& w, Tables& t, int Ix, int Iy, int Id, long double Da)
         bool Gx = false, Gy = false, Gd = false;
         for (int L = 1; L <= K; L++) {
             // With no token left on the line every further column is missing.
-            int c = Skip_spaces_and_controls_in_line(w);
+            int c = Skip_spaces_and_controls(w.f, w.name, Within_line);
             if (c == EOF || c == '\n') break;
             long double Xa = 0.0L;
             if (!Ifdata(w, Xa)) continue;

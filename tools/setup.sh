@@ -9,7 +9,8 @@ pkgs=(
   libx11-dev libxt-dev libmotif-dev libxext-dev libxft-dev libxmu-dev libxrender-dev
   libfontconfig-dev libfreetype-dev libjpeg-dev libxau-dev libxdmcp-dev libxcb1-dev libbsd-dev libmd-dev
   libsm-dev libice-dev libexpat1-dev libbrotli-dev uuid-dev libbz2-dev
-  xvfb xauth xdotool x11-utils x11-apps
+  # the window tests: their X server, their inputs, xprop for window properties
+  xvfb xauth xdotool x11-utils
   xfonts-base xfonts-100dpi xfonts-75dpi pcf2bdf
   # bench/fuzz.sh: clang++ and its runtimes (libFuzzer, ASan, UBSan)
   clang libclang-rt-dev

@@ -4,7 +4,6 @@
 // and a display that could not be opened is named on standard error.
 #include "viewer/graphics_startup.hpp"
 #include <cstdio>
-#include "config/drivers.hpp"
 #include "datafiles/numtext.hpp"
 
 namespace {
@@ -18,7 +17,7 @@ struct Driver_entry {
 // not the graphics layer's records: the layer gives xwin records for 2 to 9
 // only, and a frame mode without records gives no cells, so the wider range
 // lists exactly the modes the driver has.
-constexpr Driver_entry Gdr[2] = {{Driver_xwin, 2, 16}, {Driver_memory, 17, 24}};
+constexpr Driver_entry Gdr[2] = {{Gr_driver_xwin, 2, 16}, {Gr_driver_memory, 17, 24}};
 
 constexpr const char* Listing_head[] = {
     "",
@@ -70,7 +69,7 @@ void Say_unopened_display() {
     if (display == nullptr) return;
     if (*display == '\0') std::fputs("tarvelgx: cannot open display: DISPLAY is not set", stderr);
     else std::fprintf(stderr, "tarvelgx: cannot open display '%s'", display);
-    std::fprintf(stderr, " (without a window: GraphGRXDriver = %s)\n", Driver_memory);
+    std::fprintf(stderr, " (without a window: GraphGRXDriver = %s)\n", Gr_driver_memory);
 }
 
 }   // namespace

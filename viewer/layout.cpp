@@ -39,8 +39,10 @@ constexpr std::array<char, 24 * 24> Cursor_bytes() {
 }
 constexpr std::array<char, 24 * 24> Cursdata = Cursor_bytes();
 
-// Windows configured wider than this use the largest font.
+// Windows configured wider than this use the largest font, and those wider
+// than Middle_font_above the middle one.
 constexpr int Largest_font_above = 799;
+constexpr int Middle_font_above = 570;
 
 constexpr unsigned char Dashed[2] = {6, 6};
 constexpr unsigned char Dotted[2] = {1, 5};
@@ -58,7 +60,7 @@ void Start_mouse(Run& r) {
 
 const GrFont* Font_for_width(int Iwp) {
     if (Iwp > Largest_font_above) return &lucs21;
-    if (Iwp > 570) return &lucs15;
+    if (Iwp > Middle_font_above) return &lucs15;
     return &lucs11;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/graphics/state.hpp"
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 namespace {
@@ -13,8 +14,7 @@ namespace {
 constexpr long long max_side = 32767;         // a mode's size fits its 16-bit record
 constexpr long long max_pixels = 1LL << 28;   // 1 GiB of colour values
 
-constexpr int depths[] = {1, 2, 4, 8, 15, 16, 24, 32};
-constexpr int depth_count = 8;
+constexpr int depth_count = int(std::size(Gr_depths));
 constexpr int sizes[][2] = {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}};
 constexpr int size_count = 4;
 
@@ -25,13 +25,13 @@ constexpr auto build_modes() {
     } t{};
     for (int d = 0; d < depth_count; ++d)
         for (int s = 0; s < size_count; ++s)
-            t.m[d * size_count + s] = {1, depths[d], int16_t(sizes[s][0]), int16_t(sizes[s][1])};
+            t.m[d * size_count + s] = {1, Gr_depths[d], int16_t(sizes[s][0]), int16_t(sizes[s][1])};
     return t;
 }
 constexpr auto modes = build_modes();
 
 bool is_depth(int bpp) {
-    return std::find(std::begin(depths), std::end(depths), bpp) != std::end(depths);
+    return std::find(std::begin(Gr_depths), std::end(Gr_depths), bpp) != std::end(Gr_depths);
 }
 
 uint32_t pack_mask(int bpp) {

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
+#include "platform/graphics/drivers.hpp"
 
 using GrColor = int32_t;   // palette index, or a packed pixel of the mode
 
