@@ -1,8 +1,10 @@
-// The palette fill and the mode listing written to the log.
+// The colour depths taken, the palette fill and the mode listing written to the log.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
+#include "config/settings.hpp"
 #include "datafiles/logfile.hpp"
+#include "tests/config/cfgdir.hpp"
 #include "tests/support/tempdir.hpp"
 #include "viewer/graphics_startup.hpp"
 
@@ -77,6 +79,19 @@ TEST(ModeListing, ExactTextWithoutDisplay) {
         want.push_back(line);
     want.push_back(std::string(Version_text) + " has stopped.");
     EXPECT_EQ(File_lines(log), want);
+}
+
+// GraphColorBits takes a depth exactly when the graphics layer can set a mode
+// of it, so no configured depth ends in the mode listing.
+using Depths = Cfgdir;
+TEST_F(Depths, TakenByTheConfigurationExactlyWhereTheLayerDrawsThem) {
+    ASSERT_NE(GrSetDriver("memory"), 0);
+    for (int bits = -1; bits <= 64; ++bits) {
+        Cfg("[Tarvel]\nGraphColorBits = " + std::to_string(bits) + "\n");
+        Settings s;
+        Read_colour_bits(s);
+        EXPECT_EQ(s.Ibit == bits, GrSetMode(26, 64, 48, bits, 0, 0) != 0) << bits;
+    }
 }
 
 TEST(Palette, EntriesByDepth) {
