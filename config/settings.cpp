@@ -13,10 +13,12 @@ namespace {
 
 std::string Key(const char* name) { return Gettarvelenv("Tarvel", name); }
 
+bool In_range(const Integer_key& k, int v) { return v >= k.lo && v <= k.hi; }
+
 // The key's integer when it lies in its range, else its default.
 int Key_integer(const Integer_key& k) {
     int v = 0;
-    if (Textinteger(Key(k.name), v) && v >= k.lo && v <= k.hi) return v;
+    if (Textinteger(Key(k.name), v) && In_range(k, v)) return v;
     return k.otherwise;
 }
 
@@ -58,7 +60,7 @@ int Key_half_window() {
     v.erase(0, 3);
     while (v.size() > 1 && Is_space_or_control(v[0])) v.erase(0, 1);
     int k = 0;
-    if (Textinteger(v, k) && k >= ErrorRatio.lo && k <= ErrorRatio.hi) return k;
+    if (Textinteger(v, k) && In_range(ErrorRatio, k)) return k;
     return ErrorRatio.otherwise;
 }
 
