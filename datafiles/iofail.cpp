@@ -9,10 +9,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
-// A file name may hold any byte but a line end; the report stays one line
-// with its control bytes and DEL written escaped, every other byte as it is.
+// A name may hold any byte, a line end too.
 std::string Escaped(std::string_view name) {
     std::string out;
     for (char ch : name) {
@@ -30,12 +27,14 @@ std::string Escaped(std::string_view name) {
     return out;
 }
 
+namespace {
+
 // The one line on standard error, then the end of the run. The report can
 // come while worker threads still read the tables, so the process ends at
 // once: no static destructor or exit handler runs under them. Every file is
 // written past stdio's buffers, so nothing is left for exit to flush.
-[[noreturn]] void Report_and_exit(const std::string& line) {
-    std::fputs(line.c_str(), stderr);
+[[noreturn]] void Report_and_exit(std::string_view line) {
+    std::fwrite(line.data(), 1, line.size(), stderr);
     std::fflush(stderr);
     std::_Exit(42);
 }
@@ -51,7 +50,7 @@ std::string Escaped(std::string_view name) {
 }
 
 [[noreturn]] void Io_failure_display(std::string_view display) {
-    Report_and_exit("tarvelgx: cannot use display '" + std::string(display) +
+    Report_and_exit("tarvelgx: cannot use display '" + Escaped(display) +
                     "': the connection is lost\n");
 }
 

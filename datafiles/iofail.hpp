@@ -1,7 +1,12 @@
 // The input/output error report: one line on standard error naming the failed
 // operation and the file, exit status 42, nothing logged.
 #pragma once
+#include <string>
 #include <string_view>
+
+// A name (of a file, of a display) as the program's messages show it: one
+// line, its control bytes and DEL written escaped, every other byte as it is.
+std::string Escaped(std::string_view name);
 
 [[noreturn]] void Io_failure(std::string_view operation, std::string_view file);
 
@@ -10,5 +15,5 @@
 [[noreturn]] void Io_failure_display(std::string_view display);
 
 // The same report for memory that runs out before the log exists, when there
-// is nowhere else to say so.
+// is nowhere else to say so. It allocates nothing.
 [[noreturn]] void Io_failure_memory();

@@ -4,6 +4,7 @@
 // and a display that could not be opened is named on standard error.
 #include "viewer/graphics_startup.hpp"
 #include <cstdio>
+#include "datafiles/iofail.hpp"
 #include "datafiles/numtext.hpp"
 
 namespace {
@@ -63,12 +64,13 @@ void List_driver(Logfile& log, const Driver_entry& d) {
 
 // The listing goes to the log, which a user who sees no window may never
 // read: a display that could not be opened is also said on standard error,
-// as X programs say it, with the way to run without one.
+// as X programs say it, with the way to run without one. The name is shown as
+// the input/output report shows names: on one line, its control bytes escaped.
 void Say_unopened_display() {
     const char* display = Gr_unopened_display();
     if (display == nullptr) return;
     if (*display == '\0') std::fputs("tarvelgx: cannot open display: DISPLAY is not set", stderr);
-    else std::fprintf(stderr, "tarvelgx: cannot open display '%s'", display);
+    else std::fprintf(stderr, "tarvelgx: cannot open display '%s'", Escaped(display).c_str());
     std::fprintf(stderr, " (without a window: GraphGRXDriver = %s)\n", Gr_driver_memory);
 }
 

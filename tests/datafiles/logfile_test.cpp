@@ -2,9 +2,11 @@
 // input/output error report.
 #include "datafiles/logfile.hpp"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 #include <unistd.h>
@@ -13,6 +15,19 @@
 
 #include "datafiles/iofail.hpp"
 #include "tests/support/tempdir.hpp"
+
+// Every allocation of this test program, refused on request: a report that
+// must say that memory has run out may need none itself.
+std::atomic<bool> Refuse_allocation{false};
+
+void* operator new(std::size_t size) {
+    void* p = Refuse_allocation ? nullptr : std::malloc(size ? size : 1);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+// Out of line, so that the compiler does not take free() for a mismatch with new.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -59,11 +74,13 @@ TEST(LogfileDeath, FailingFileOperationsAreTheIoReport) {
         },
         testing::ExitedWithCode(42),
         "^tarvelgx: cannot write file '/dev/full': No space left on device\n$");
-    // Memory that runs out before there is a log to say so in.
+    // Memory that runs out before there is a log to say so in: the report
+    // itself asks for none.
     EXPECT_EXIT(
         {
             Logfile none;
             Tables t;
+            Refuse_allocation = true;
             Stop_short_of_memory(none, t, false);
         },
         testing::ExitedWithCode(42), "^tarvelgx: there is not enough memory\n$");
@@ -83,7 +100,8 @@ TEST(LogfileDeath, TheReportRunsNoExitHandler) {
 }
 
 // Control bytes and DEL in a name are written escaped, so that the report
-// stays one line; every other byte, a backslash too, stands as it is.
+// stays one line; every other byte, a backslash too, stands as it is. So is
+// the name of a display that is lost.
 TEST(LogfileDeath, TheReportNamesAnyFileOnOneLine) {
     const struct {
         std::string name, shown;
@@ -101,6 +119,11 @@ TEST(LogfileDeath, TheReportNamesAnyFileOnOneLine) {
             },
             testing::ExitedWithCode(42),
             testing::Eq("tarvelgx: cannot write file '" + c.shown + "'\n"))
+            << c.shown;
+    for (const auto& c : cases)
+        EXPECT_EXIT(
+            Io_failure_display(c.name), testing::ExitedWithCode(42),
+            testing::Eq("tarvelgx: cannot use display '" + c.shown + "': the connection is lost\n"))
             << c.shown;
 }
 

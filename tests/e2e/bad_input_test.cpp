@@ -11,14 +11,13 @@
 #include <random>
 #include <string>
 #include <tuple>
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 #include "datafiles/logfile.hpp"
+#include "tests/support/ci.hpp"
 #include "tests/support/program.hpp"
 #include "tests/support/testdata.hpp"
 
@@ -337,69 +336,109 @@ TEST_P(BadInput, ClosedPipeOnStandardErrorEndsNoRun) {
     }
 }
 
-// A write that fails in the middle of the coefficient table, while worker
-// threads still build the rows ahead: the report and 42, never a crash.
-TEST_P(BadInput, WriteFailingAmidTheRowsIsTheIoReport) {
-    Temp_dir d;
-    d.write("tarvel.cfg", Memory_cfg);
-    d.write("data.dat", Noisy_sine(20000));
-    // The file size limit makes the write past it fail with EFBIG.
-    rlimit old_limit{};
-    getrlimit(RLIMIT_FSIZE, &old_limit);
-    rlimit limit = old_limit;
-    limit.rlim_cur = 1 << 20;
-    auto old_handler = signal(SIGXFSZ, SIG_IGN);
-    setrlimit(RLIMIT_FSIZE, &limit);
-    Outcome o = Run_in(program(), d, {"data.dat"}, "q");
-    setrlimit(RLIMIT_FSIZE, &old_limit);
-    signal(SIGXFSZ, old_handler);
-    EXPECT_EQ(o.status, 42) << o;
-    EXPECT_EQ(Count_lines(o.err), 1) << o.err;
-    EXPECT_NE(o.err.find("cannot write file 'tarvel.out'"), std::string::npos) << o.err;
+// A file-size limit (ulimit -f) that a write reaches: a failed write, not the
+// end of the run by SIGXFSZ with the file cut. The log, output and calc files
+// end the run with the report naming the file and 42 (the output file in the
+// middle of the coefficient table, while worker threads still build the rows
+// ahead); an image with its log line and 0, and no part of it left. The
+// program is copied beside the run's files, where its images go; the output
+// file goes to /dev/null, which no size limit reaches, where another file is
+// to reach the limit first.
+TEST_P(BadInput, FileSizeLimitIsAFailedWrite) {
+    struct Case {
+        const char* file;
+        std::string cfg;
+        int points;
+        std::string keys;
+        long limit;   // bytes
+    };
+    std::string rows;   // 60 calc rows, some 5 kB
+    for (int i = 0; i < 60; ++i) rows += F3;
+    const Case cases[] = {
+        {"tarvel.log", "", 20, "q", 200},
+        {"tarvel.out", "", 20000, "q", 1 << 20},
+        {"tarvel.cal", "OutputFileName = /dev/null\n", 20, rows + "q", 4096},
+        {"tarve000.png", "OutputFileName = /dev/null\n", 20, F4 + "q", 4096},
+    };
+    for (const Case& c : cases) {
+        Temp_dir d;
+        std::filesystem::copy_file(program(), d.file("tarvelgx"));
+        d.write("tarvel.cfg", Memory_cfg + c.cfg);
+        d.write("data.dat", Noisy_sine(c.points));
+        Program_setup setup;
+        setup.program = d.file("tarvelgx");
+        setup.file_size = c.limit;
+        const Outcome o = Run_program(d, {"data.dat"}, c.keys, setup);
+        EXPECT_EQ(o.signal, 0) << c.file;
+        if (std::string(c.file).ends_with(".png")) {
+            EXPECT_EQ(o.status, 0) << o;
+            EXPECT_EQ(o.err, "");
+            std::vector<std::string> want = Normal_log(c.points);
+            want.back() = "The image file creating has failed!";
+            EXPECT_EQ(d.lines("tarvel.log"), want);
+            EXPECT_FALSE(d.exists(c.file));
+        } else {
+            EXPECT_EQ(o.status, 42) << o << c.file;
+            EXPECT_EQ(o.err, "tarvelgx: cannot write file '" + std::string(c.file) +
+                                 "': File too large\n");
+            EXPECT_EQ(std::filesystem::file_size(d.file(c.file)), std::uintmax_t(c.limit))
+                << c.file;
+        }
+    }
 }
 
 // Started with standard descriptors closed (<&- >&- 2>&-): the files hold
 // what they hold when the descriptors are open, and a line meant for standard
 // error reaches no file: not the log created first, whatever the run ends
-// in (the input/output report, a display that cannot be opened).
+// in (the end of input, the input/output report, a display that cannot be
+// opened). So also where there is no /dev/null to fill them with (an empty
+// /dev, as in a chroot without it).
 TEST_P(BadInput, ClosedStandardDescriptorsLeaveTheFilesAlone) {
     struct Case {
         const char* name;
         std::string cfg;
         bool out_dir;   // tarvel.out a directory: the report at the first pass
         int status;
+        bool said;   // a line on standard error
     };
     const Case cases[] = {
-        {"report", Memory_cfg, true, 42},
-        {"no display", "[Tarvel]\nGraphGRXDriver = xwin\n", false, 0},
+        {"quit", Memory_cfg, false, 0, false},
+        {"report", Memory_cfg, true, 42, true},
+        {"no display", "[Tarvel]\nGraphGRXDriver = xwin\n", false, 0, true},
     };
     const std::vector<int> closings[] = {{}, {0}, {1}, {2}, {0, 1, 2}};
     for (const Case& c : cases) {
         std::string want_log;
-        for (const std::vector<int>& closed : closings) {
-            std::string trace = c.name + std::string(", closed:");
-            for (int fd : closed) trace += " " + std::to_string(fd);
-            Temp_dir d;
-            d.write("tarvel.cfg", c.cfg);
-            d.write("data.dat", Noisy_sine(20));
-            if (c.out_dir) {
-                ASSERT_EQ(mkdir(d.file("tarvel.out").c_str(), 0755), 0);
+        for (bool no_dev : {false, true})
+            for (const std::vector<int>& closed : closings) {
+                std::string trace = c.name + std::string(no_dev ? ", no /dev" : "") + ", closed:";
+                for (int fd : closed) trace += " " + std::to_string(fd);
+                Temp_dir d;
+                d.write("tarvel.cfg", c.cfg);
+                d.write("data.dat", Noisy_sine(20));
+                if (c.out_dir) {
+                    ASSERT_EQ(mkdir(d.file("tarvel.out").c_str(), 0755), 0);
+                }
+                Program_setup setup;
+                setup.program = program();
+                setup.closed = closed;
+                setup.no_dev = no_dev;
+                const Outcome o = Run_program(d, {"data.dat"}, "q", setup);
+                if (o.status == Setup_failed) {
+                    if (In_ci()) FAIL() << "no mount namespace for an empty /dev";
+                    GTEST_SKIP() << "no mount namespace for an empty /dev (a failure in CI)";
+                }
+                EXPECT_EQ(o.status, c.status) << o << trace;
+                const std::string log = d.read("tarvel.log");
+                EXPECT_EQ(log.find("tarvelgx:"), std::string::npos) << trace << "\n" << log;
+                if (want_log.empty()) {
+                    want_log = log;
+                } else {
+                    EXPECT_EQ(log, want_log) << trace;
+                }
+                const bool err_open = std::find(closed.begin(), closed.end(), 2) == closed.end();
+                EXPECT_EQ(o.err.starts_with("tarvelgx: "), c.said && err_open) << o << trace;
             }
-            Program_setup setup;
-            setup.program = program();
-            setup.closed = closed;
-            const Outcome o = Run_program(d, {"data.dat"}, "q", setup);
-            EXPECT_EQ(o.status, c.status) << o << trace;
-            const std::string log = d.read("tarvel.log");
-            EXPECT_EQ(log.find("tarvelgx:"), std::string::npos) << trace << "\n" << log;
-            if (closed.empty()) {
-                want_log = log;
-            } else {
-                EXPECT_EQ(log, want_log) << trace;
-            }
-            const bool err_open = std::find(closed.begin(), closed.end(), 2) == closed.end();
-            EXPECT_EQ(o.err.starts_with("tarvelgx: "), err_open) << o << trace;
-        }
     }
 }
 

@@ -81,7 +81,8 @@ TEST(Png, WriteErrorRemovesItsFileQuietlyAndNoOtherFileIsWritten) {
     FILE* f = fopen(old.c_str(), "w");
     fputs("the user's file", f);
     fclose(f);
-    // A file size limit makes the writes fail part way.
+    // A file size limit makes the writes fail part way; SIGXFSZ is ignored, as
+    // the program ignores it, so that the write past the limit fails instead.
     rlimit saved;
     getrlimit(RLIMIT_FSIZE, &saved);
     rlimit small = saved;

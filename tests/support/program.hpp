@@ -9,11 +9,14 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <ostream>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include "tests/support/signals.hpp"
 #include "tests/support/tempdir.hpp"
 #include "tests/support/wait.hpp"
 
@@ -31,7 +34,20 @@ struct Program_setup {
     // a uid of no account that runs nothing else; the program must then be
     // one that user may execute, and the directory one it may write.
     long max_processes = 0;
+    long file_size = 0;    // above 0: the largest file the run may write, in bytes (ulimit -f)
+    bool no_dev = false;   // /dev empty, as in a chroot without it: no /dev/null to open
 };
+
+// The exit status of a child whose set-up before the exec failed.
+constexpr int Setup_failed = 125;
+
+// In the child: an empty /dev for it alone, a tmpfs in a mount namespace of
+// its own (inside a user namespace of its own when it may not make one as it is).
+inline bool Empty_dev() {
+    if (unshare(CLONE_NEWNS) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return false;
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("none", "/dev", "tmpfs", 0, "size=16k") == 0;
+}
 
 // The uid a run with a process limit gets when the test runs as root.
 inline uid_t Limited_uid() { return 60000 + uid_t(getpid() % 5000); }
@@ -73,18 +89,21 @@ public:
             if (setup.max_processes > 0) {
                 const rlim_t n = rlim_t(setup.max_processes);
                 const rlimit limit{n, n};
-                if (setrlimit(RLIMIT_NPROC, &limit) != 0) _exit(125);
+                if (setrlimit(RLIMIT_NPROC, &limit) != 0) _exit(Setup_failed);
                 const uid_t id = Limited_uid();
                 if (getuid() == 0 &&
                     (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0))
-                    _exit(125);
+                    _exit(Setup_failed);
             }
+            if (setup.file_size > 0) {
+                const rlimit limit{rlim_t(setup.file_size), rlim_t(setup.file_size)};
+                if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(Setup_failed);
+            }
+            if (setup.no_dev && !Empty_dev()) _exit(Setup_failed);
             if (!setup.keep_display) unsetenv("DISPLAY");
             if (!setup.keep_display && !setup.display.empty())
                 setenv("DISPLAY", setup.display.c_str(), 1);
-            // As a shell starts it: the test ignores SIGPIPE (below), and an
-            // ignored signal would stay ignored across exec.
-            signal(SIGPIPE, SIG_DFL);
+            Default_signals();
             std::vector<char*> argv{const_cast<char*>(setup.program.c_str())};
             for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);

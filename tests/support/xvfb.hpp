@@ -14,6 +14,8 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "tests/support/ci.hpp"
+#include "tests/support/signals.hpp"
 
 class Xvfb {
 public:
@@ -56,6 +58,7 @@ private:
             std::string fd = std::to_string(fds[1]), display = ":" + std::to_string(number);
             int null = open("/dev/null", O_WRONLY);   // "already active" for a taken number
             if (null >= 0) dup2(null, 2);
+            Default_signals();
             execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
                    screen, "-nolisten", "tcp", "-noreset", (char*)nullptr);
             _exit(127);
@@ -78,10 +81,8 @@ private:
 };
 
 inline bool Xvfb_skip_allowed() {
-    const char* ci = getenv("CI");
     const char* skip = getenv("TARVEL_SKIP_X_TESTS");
-    const bool in_ci = ci != nullptr && *ci != '\0' && std::string(ci) != "false";
-    return !in_ci && skip != nullptr && std::string(skip) == "1";
+    return !In_ci() && skip != nullptr && std::string(skip) == "1";
 }
 
 // Ends the test (or the fixture's SetUp) at once when server has not started.

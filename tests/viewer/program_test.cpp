@@ -143,8 +143,9 @@ TEST(Program, ModeListing) {
 
 // The window driver without a display: the same listing and status, and one
 // line on standard error naming the display that could not be opened, as X
-// programs give. A listing for any other cause says nothing there. :4711 lies
-// past the numbers the tests' own X servers take.
+// programs give, its control bytes escaped as the input/output report
+// escapes names. A listing for any other cause says nothing there. :4711
+// lies past the numbers the tests' own X servers take.
 TEST(Program, UnopenedDisplayIsNamedOnStandardError) {
     const std::string Hint = " (without a window: GraphGRXDriver = memory)\n";
     struct Case {
@@ -154,6 +155,8 @@ TEST(Program, UnopenedDisplayIsNamedOnStandardError) {
         {"", "", "tarvelgx: cannot open display: DISPLAY is not set" + Hint},
         {"[Tarvel]\nGraphGRXDriver = xwin\n", ":4711",
          "tarvelgx: cannot open display ':4711'" + Hint},
+        {"", "bad\nline\x1b[31m:0", "tarvelgx: cannot open display 'bad\\nline\\x1b[31m:0'" + Hint},
+        {"", ":4711\t\r\x7f \\'", "tarvelgx: cannot open display ':4711\\t\\r\\x7f \\''" + Hint},
         {Memory_cfg + "GraphResolution = 640*480\n", ":4711", ""},
     };
     for (const Case& c : cases) {
