@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <ostream>
 #include <string>
 #include <sys/resource.h>
@@ -31,6 +32,8 @@ struct Program_setup {
     // a uid of no account that runs nothing else; the program must then be
     // one that user may execute, and the directory one it may write.
     long max_processes = 0;
+    long long max_address_space = 0;   // above 0: the run's address-space limit in bytes (ulimit -v)
+    bool one_cpu = false;              // the run on one CPU of the test's (taskset -c): no workers
 };
 
 // The uid a run with a process limit gets when the test runs as root.
@@ -88,6 +91,21 @@ public:
             std::vector<char*> argv{const_cast<char*>(setup.program.c_str())};
             for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
+            if (setup.one_cpu) {
+                cpu_set_t cpus;
+                if (sched_getaffinity(0, sizeof cpus, &cpus) != 0) _exit(125);
+                int first = 0;
+                while (!CPU_ISSET(first, &cpus)) ++first;
+                CPU_ZERO(&cpus);
+                CPU_SET(first, &cpus);
+                if (sched_setaffinity(0, sizeof cpus, &cpus) != 0) _exit(125);
+            }
+            // Last: from here on the child may allocate no more.
+            if (setup.max_address_space > 0) {
+                const rlim_t n = rlim_t(setup.max_address_space);
+                const rlimit limit{n, n};
+                if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
+            }
             alarm(setup.seconds);
             execv(setup.program.c_str(), argv.data());
             _exit(127);
