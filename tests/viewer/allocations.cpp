@@ -9,12 +9,10 @@
 #include <unistd.h>
 
 thread_local long Allocations = 0, Failing_allocation = 0;
-thread_local bool Noting_threads = false;
+thread_local int Threads_before = 0;
 bool Beside_threads[Noted_allocations];
 
-namespace {
-
-// The kernel's count of the process's threads, read without allocating.
+// The kernel's count, read without allocating.
 int Thread_count() {
     char text[4096];
     const int fd = open("/proc/self/status", O_RDONLY);
@@ -25,12 +23,10 @@ int Thread_count() {
     return at ? std::atoi(at + 9) : 0;
 }
 
-}   // namespace
-
 void* operator new(std::size_t size) {
     if (++Allocations == Failing_allocation) throw std::bad_alloc();
-    if (Noting_threads && Allocations < Noted_allocations)
-        Beside_threads[Allocations] = Thread_count() > 1;
+    if (Threads_before > 0 && Allocations < Noted_allocations)
+        Beside_threads[Allocations] = Thread_count() > Threads_before;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }

@@ -302,9 +302,9 @@ TEST(RedrawBlocks, AllocationsFailingBesideWorkersChangeNothing) {
     m.r.s.Crv = false;
     Refit(m.r);
     m.r.Ci = Key_left;   // no refit in the pass
-    Noting_threads = true;
+    Threads_before = Thread_count();
     const Pass_result whole = Pass_failing_at(m, 0);
-    Noting_threads = false;
+    Threads_before = 0;
     ASSERT_TRUE(whole);
     const long count = Allocations;
     ASSERT_LT(count, Noted_allocations);
