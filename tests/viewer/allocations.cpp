@@ -8,8 +8,8 @@
 #include <new>
 #include <unistd.h>
 
-thread_local long Allocations = 0, Failing_allocation = 0;
-thread_local int Threads_before = 0;
+std::atomic<long> Allocations = 0, Failing_allocation = 0;
+std::atomic<int> Threads_before = 0;
 bool Beside_threads[Noted_allocations];
 
 // The kernel's count, read without allocating.
@@ -24,12 +24,23 @@ int Thread_count() {
 }
 
 void* operator new(std::size_t size) {
-    if (++Allocations == Failing_allocation) throw std::bad_alloc();
-    if (Threads_before > 0 && Allocations < Noted_allocations)
-        Beside_threads[Allocations] = Thread_count() > Threads_before;
+    const long k = ++Allocations;
+    if (k == Failing_allocation) throw std::bad_alloc();
+    if (Threads_before > 0 && k < Noted_allocations) Beside_threads[k] = Thread_count() > Threads_before;
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+// Each a pair of the allocations above: AddressSanitizer, whose own new and
+// delete stand for the rest, checks that no delete of its frees one of ours.
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }

@@ -309,7 +309,7 @@ TEST(RedrawBlocks, AllocationsFailingBesideWorkersChangeNothing) {
     const long count = Allocations;
     ASSERT_LT(count, Noted_allocations);
     ASSERT_TRUE(Pass_failing_at(m, 0));
-    ASSERT_EQ(Allocations, count) << "each pass allocates alike";
+    ASSERT_EQ(Allocations.load(), count) << "each pass allocates alike";
     int beside = 0;
     for (long k = 1; k <= count; ++k) {
         if (!Beside_threads[k]) continue;
