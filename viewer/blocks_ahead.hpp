@@ -18,8 +18,8 @@
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
-#include <optional>
 #include <new>
+#include <optional>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
@@ -129,6 +129,8 @@ void* Run_worker(void* worker) {
 // block: what the workers held is given back whole, and leaves no small
 // piece of the heap between the caller's memory and the rest.
 constexpr std::chrono::microseconds Look_again{500};
+// The most workers a pass takes: Ahead_workers asks for six at most, the
+// block tests for more.
 constexpr int Most_workers = 8;
 constexpr int Most_slots = 2 * Most_workers + 4;
 
