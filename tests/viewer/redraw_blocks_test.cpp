@@ -2,21 +2,24 @@
 // passes keep from the last refit: on data large enough for many blocks, the
 // coefficient table equals rows made one by one in interval order, and a pass
 // that draws from the kept markers and deviation draws what a pass that finds
-// them again draws (and sums the same deviations).
+// them again draws (and sums the same deviations). The pipeline itself: every
+// block in order with any workers, with threads refused, with memory that
+// runs out on the caller or for the slots; and a pass whose allocations fail
+// one at a time while its workers run.
 #include <pthread.h>
 #include <sched.h>
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <new>
 #include <optional>
-#include <utility>
 #include <set>
 #include <thread>
+#include <utility>
+#include "allocations.hpp"
 #include "datafiles/numtext.hpp"
 #include "numerics/extrema.hpp"
-#include "allocations.hpp"
 #include "redraw_fixture.hpp"
 #include "viewer/blocks_ahead.hpp"
 #include "viewer/redraw.hpp"
@@ -270,8 +273,8 @@ TEST(BlocksAhead, FailuresReachTheCallerOnly) {
 }
 
 // A pass that writes the output file (without the curve table) and draws
-// from the fit on a cleared screen, with the k-th allocation of this thread
-// failing (0: none). The screen and the output file after it, or nothing
+// from the fit on a cleared screen, with the k-th allocation failing (0:
+// none). The screen and the output file after it, or nothing
 // when the failure stopped it. The points make more blocks than there are
 // slots, so that the workers still run while the caller draws the first.
 using Pass_result = std::optional<std::pair<std::vector<GrColor>, std::string>>;
