@@ -12,6 +12,7 @@
 // the order of the knots, on the main thread). Entry point: Draw_intervals.
 #include "viewer/intervals.hpp"
 
+#include <new>
 #include "datafiles/outputfile.hpp"
 #include "numerics/evaluate.hpp"
 #include "numerics/extrema.hpp"
@@ -100,6 +101,19 @@ void Draw_marker(const Run& r, const Drawn_marker& m) {
     }
 }
 
+// The cache is only a cache: when it is full, or memory for it runs out, the
+// pass goes on without it, and the passes up to the next refit find the
+// markers again.
+bool Cached(std::vector<Drawn_marker>& cache, const Drawn_marker& m) {
+    if (cache.size() >= Marker_cache_limit) return false;
+    try {
+        cache.push_back(m);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 // On the main thread, in interval order: write, draw, keep the markers, sum
 // the deviations.
 void Use_block(Run& r, bool tf, const Interval_block& b, bool& keep, long double& deviations) {
@@ -112,8 +126,10 @@ void Use_block(Run& r, bool tf, const Interval_block& b, bool& keep, long double
         } else {
             const Drawn_marker& m = b.markers[std::size_t(item.marker)];
             Draw_marker(r, m);
-            if (keep && cache.size() < Marker_cache_limit) cache.push_back(m);
-            else keep = false;
+            if (keep && !Cached(cache, m)) {
+                keep = false;
+                std::vector<Drawn_marker>().swap(cache);
+            }
         }
         if (tf) Out_text(r.out, {b.text.data() + from, std::size_t(item.text_end - from)});
         from = item.text_end;
@@ -148,5 +164,4 @@ void Draw_intervals(Run& r, bool tf) {
         fc.deviation_sum = deviations + Deviation_at_knot(t, t.N, v);
         fc.deviation_of = fc.refits;
     }
-    if (!keep) std::vector<Drawn_marker>().swap(fc.markers);
 }

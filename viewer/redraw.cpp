@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 #include "datafiles/logfile.hpp"
@@ -59,24 +60,38 @@ void Draw_points(const Run& r) {
     // One bit per pixel of the box: small enough to be cleared for every pass.
     std::vector<std::uint64_t> drawn(w > 0 && h > 0 ? (std::size_t(w) * std::size_t(h) + 63) / 64
                                                     : 0);
+    // The bit of a centre inside the box, or none (0).
+    auto bit_of = [&](int col, int row, std::size_t& word) -> std::uint64_t {
+        const int dx = col - sc.Xmin, dy = row - sc.Ymin;
+        if (dx < 0 || dx >= w || dy < 0 || dy >= h) return 0;
+        const std::size_t at = std::size_t(dy) * std::size_t(w) + std::size_t(dx);
+        word = at / 64;
+        return std::uint64_t(1) << (at % 64);
+    };
     std::vector<int> cols, rows;   // of the discs to draw from a block
     cols.reserve(Block_points);
     rows.reserve(Block_points);
     auto draw = [&](const Centres& c) {
         cols.clear();
         rows.clear();
+        std::size_t word = 0;
         for (std::size_t k = 0; k < c.col.size(); ++k) {
-            const int dx = c.col[k] - sc.Xmin, dy = c.row[k] - sc.Ymin;
-            if (dx >= 0 && dx < w && dy >= 0 && dy < h) {
-                const std::size_t at = std::size_t(dy) * std::size_t(w) + std::size_t(dx);
-                const std::uint64_t bit = std::uint64_t(1) << (at % 64);
-                if (drawn[at / 64] & bit) continue;
-                drawn[at / 64] |= bit;
+            if (const std::uint64_t bit = bit_of(c.col[k], c.row[k], word)) {
+                if (drawn[word] & bit) continue;
+                drawn[word] |= bit;
             }
             cols.push_back(c.col[k]);
             rows.push_back(c.row[k]);
         }
-        GrFilledCircles(cols.data(), rows.data(), int(cols.size()), r.s.Sizsym, r.s.Clrsym);
+        try {
+            GrFilledCircles(cols.data(), rows.data(), int(cols.size()), r.s.Sizsym, r.s.Clrsym);
+        } catch (const std::bad_alloc&) {
+            // Nothing is drawn: the block's centres are marked undrawn again,
+            // so that the block can be drawn once there is memory.
+            for (std::size_t k = 0; k < cols.size(); ++k)
+                if (const std::uint64_t bit = bit_of(cols[k], rows[k], word)) drawn[word] &= ~bit;
+            throw;
+        }
     };
     const int n = r.t.N;
     Blocks_ahead<Centres>((n + Block_points - 1) / Block_points, Ahead_workers(),

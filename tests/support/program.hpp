@@ -36,6 +36,8 @@ struct Program_setup {
     long max_processes = 0;
     long file_size = 0;    // above 0: the largest file the run may write, in bytes (ulimit -f)
     bool no_dev = false;   // /dev empty, as in a chroot without it: no /dev/null to open
+    long long max_address_space = 0;   // above 0: the run's address-space limit in bytes (ulimit -v)
+    bool one_cpu = false;              // the run on one CPU of the test's (taskset -c): no workers
 };
 
 // The exit status of a child whose set-up before the exec failed.
@@ -107,6 +109,21 @@ public:
             std::vector<char*> argv{const_cast<char*>(setup.program.c_str())};
             for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
+            if (setup.one_cpu) {
+                cpu_set_t cpus;
+                if (sched_getaffinity(0, sizeof cpus, &cpus) != 0) _exit(Setup_failed);
+                int first = 0;
+                while (!CPU_ISSET(first, &cpus)) ++first;
+                CPU_ZERO(&cpus);
+                CPU_SET(first, &cpus);
+                if (sched_setaffinity(0, sizeof cpus, &cpus) != 0) _exit(Setup_failed);
+            }
+            // Last: from here on the child may allocate no more.
+            if (setup.max_address_space > 0) {
+                const rlim_t n = rlim_t(setup.max_address_space);
+                const rlimit limit{n, n};
+                if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(Setup_failed);
+            }
             alarm(setup.seconds);
             execv(setup.program.c_str(), argv.data());
             _exit(127);

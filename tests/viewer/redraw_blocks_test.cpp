@@ -2,15 +2,22 @@
 // passes keep from the last refit: on data large enough for many blocks, the
 // coefficient table equals rows made one by one in interval order, and a pass
 // that draws from the kept markers and deviation draws what a pass that finds
-// them again draws (and sums the same deviations).
+// them again draws (and sums the same deviations). The pipeline itself: every
+// block in order with any workers, with threads refused, with memory that
+// runs out on the caller or for the slots; and a pass whose allocations fail
+// one at a time while its workers run.
+#include <pthread.h>
 #include <sched.h>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <set>
-#include <system_error>
 #include <thread>
+#include <utility>
+#include "allocations.hpp"
 #include "datafiles/numtext.hpp"
 #include "numerics/extrema.hpp"
 #include "redraw_fixture.hpp"
@@ -126,18 +133,20 @@ TEST(BlocksAhead, EveryBlockInOrderWithAnyWorkers) {
             }
 }
 
+// Starts threads as the system does until the first refused one, from which
+// on it refuses them all (EAGAIN, as under a process limit).
+int Refused_from = 0, Starts = 0;
+int Refusing_start(pthread_t* id, const pthread_attr_t* attr, void* (*run)(void*), void* arg) {
+    return Starts++ >= Refused_from ? EAGAIN : pthread_create(id, attr, run, arg);
+}
+
 // Threads the system refuses, from the first or a later one: the blocks come
 // in order all the same, made by the workers that did start (none: the
 // caller alone).
 TEST(BlocksAhead, RefusedThreadsLeaveTheBlocksAsTheyAre) {
     for (int refused_from : {0, 1, 3}) {
-        static int first_refused;
-        first_refused = refused_from;
-        Before_worker_start = [](int w) {
-            if (w >= first_refused)
-                throw std::system_error(
-                    std::make_error_code(std::errc::resource_unavailable_try_again));
-        };
+        Refused_from = refused_from;
+        Starts = 0;
         std::vector<int> seen;
         std::set<std::thread::id> makers;
         std::mutex m;
@@ -152,8 +161,8 @@ TEST(BlocksAhead, RefusedThreadsLeaveTheBlocksAsTheyAre) {
             },
             [&](const std::vector<int>& block) {
                 for (int v : block) seen.push_back(v);
-            });
-        Before_worker_start = nullptr;
+            },
+            Refusing_start);
         ASSERT_EQ(seen.size(), 600u) << refused_from;
         for (std::size_t k = 0; k < seen.size(); ++k) EXPECT_EQ(seen[k], int(k / 3));
         const std::thread::id caller = std::this_thread::get_id();
@@ -166,8 +175,71 @@ TEST(BlocksAhead, RefusedThreadsLeaveTheBlocksAsTheyAre) {
     }
 }
 
-// A block a worker cannot make (its memory ran out) is made by the caller; a
-// failure on the caller's side leaves Blocks_ahead as an exception once every
+// A block that records who made it.
+struct Made_by {
+    int b = -1;
+    std::thread::id maker;
+};
+
+// Memory that runs out on the caller while workers run (a use that fails as a
+// whole, once): the workers end and the caller makes and uses the rest, each
+// block used once, in order.
+TEST(BlocksAhead, MemoryRunningOutOnTheCallerEndsTheWorkers) {
+    const std::thread::id caller = std::this_thread::get_id();
+    for (int failing : {0, 1, 40, 99}) {
+        std::vector<Made_by> used;
+        bool failed = false;
+        Blocks_ahead<Made_by>(
+            100, 4,
+            [&](int b, Made_by& block) { block = {b, std::this_thread::get_id()}; },
+            [&](const Made_by& block) {
+                if (block.b == failing && !failed) {
+                    failed = true;
+                    throw std::bad_alloc();
+                }
+                used.push_back(block);
+            });
+        ASSERT_EQ(used.size(), 100u) << failing;
+        for (int b = 0; b < 100; ++b) {
+            EXPECT_EQ(used[b].b, b) << failing;
+            if (b >= failing) {
+                EXPECT_EQ(used[b].maker, caller) << b << ", failing " << failing;
+            }
+        }
+    }
+}
+
+// Memory for one block only: the slots cannot be had, and the caller takes
+// the blocks in turn in the one block it can have.
+struct Scarce_block {
+    static inline int live = 0;
+    int b = -1;
+    Scarce_block() {
+        if (live > 0) throw std::bad_alloc();
+        ++live;
+    }
+    ~Scarce_block() { --live; }
+    Scarce_block(const Scarce_block&) = delete;
+    Scarce_block& operator=(const Scarce_block&) = delete;
+};
+
+TEST(BlocksAhead, NoMemoryForTheSlotsLeavesOneBlockOnTheCaller) {
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<int> seen;
+    Blocks_ahead<Scarce_block>(
+        50, 4,
+        [&](int b, Scarce_block& block) {
+            EXPECT_EQ(std::this_thread::get_id(), caller);
+            block.b = b;
+        },
+        [&](const Scarce_block& block) { seen.push_back(block.b); });
+    ASSERT_EQ(seen.size(), 50u);
+    for (int b = 0; b < 50; ++b) EXPECT_EQ(seen[b], b);
+    EXPECT_EQ(Scarce_block::live, 0);
+}
+
+// A block a worker cannot make is made by the caller; a failure that stays
+// on the caller, even alone, leaves Blocks_ahead as an exception once every
 // worker has ended, never as a thread ended with one.
 TEST(BlocksAhead, FailuresReachTheCallerOnly) {
     const std::thread::id caller = std::this_thread::get_id();
@@ -197,6 +269,62 @@ TEST(BlocksAhead, FailuresReachTheCallerOnly) {
                          }),
                      std::bad_alloc);
         EXPECT_EQ(used, 40) << in_use;
+    }
+}
+
+// A pass that writes the output file (without the curve table) and draws
+// from the fit on a cleared screen, with the k-th allocation failing (0:
+// none). The screen and the output file after it, or nothing
+// when the failure stopped it. The points make more blocks than there are
+// slots, so that the workers still run while the caller draws the first.
+using Pass_result = std::optional<std::pair<std::vector<GrColor>, std::string>>;
+Pass_result Pass_failing_at(Memory_run& m, long k) {
+    ::Run& r = m.r;
+    GrClearScreen(r.s.Clrbg);
+    r.fc.markers_of = r.fc.deviation_of = -1;
+    std::vector<Drawn_marker>().swap(r.fc.markers);   // to grow again, as after a refit
+    Allocations = 0;
+    Failing_allocation = k;
+    try {
+        Full_pass(r);
+    } catch (const std::bad_alloc&) {
+        Failing_allocation = 0;
+        return std::nullopt;
+    }
+    Failing_allocation = 0;
+    return std::make_pair(m.Screen_copy(), m.Out_text());
+}
+
+// Each allocation of the pass made while workers run (on the caller: the
+// workers allocate nothing) fails in turn, once. It ends the workers, and the
+// pass goes on alone; or it drops the marker cache, which could not grow.
+// Either way the pass goes on to the pixels and the bytes of a pass without
+// the failure.
+TEST(RedrawBlocks, AllocationsFailingBesideWorkersChangeNothing) {
+    Memory_run m = Wavy_run((2 * 6 + 5) * 2048);
+    m.r.s.Crv = false;
+    Refit(m.r);
+    m.r.Ci = Key_left;   // no refit in the pass
+    Threads_before = Thread_count();
+    const Pass_result whole = Pass_failing_at(m, 0);
+    Threads_before = 0;
+    ASSERT_TRUE(whole);
+    const long count = Allocations;
+    ASSERT_LT(count, Noted_allocations);
+    ASSERT_TRUE(Pass_failing_at(m, 0));
+    ASSERT_EQ(Allocations.load(), count) << "each pass allocates alike";
+    int beside = 0;
+    for (long k = 1; k <= count; ++k) {
+        if (!Beside_threads[k]) continue;
+        ++beside;
+        const Pass_result failed = Pass_failing_at(m, k);
+        ASSERT_TRUE(failed) << "allocation " << k << " beside the workers stopped the pass";
+        EXPECT_TRUE(failed->first == whole->first) << "pixels, allocation " << k;
+        EXPECT_EQ(failed->second, whole->second) << "allocation " << k;
+    }
+    // The ink of the first blocks' discs and the marker cache at least.
+    if (Ahead_workers() > 0) {
+        EXPECT_GT(beside, 3) << count << " allocations";
     }
 }
 

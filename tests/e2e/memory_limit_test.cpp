@@ -1,0 +1,127 @@
+// Whole runs under an address-space limit (ulimit -v), as batch systems and
+// shared login nodes set it. The worker threads take no address space that
+// the run on one thread could need: a run that fits on one CPU fits with its
+// workers and writes the same files. Memory that runs out after the tables
+// exist ends the run with its log line and status 0. Each test finds the
+// limits it needs by runs of its own, since they move with the machine's
+// libraries and layout.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "datafiles/logfile.hpp"
+#include "tests/support/program.hpp"
+#include "tests/support/testdata.hpp"
+#include "viewer/blocks_ahead.hpp"
+
+namespace {
+
+const std::string Stopped_nicely = std::string(Version_text) + " has stopped nicely.";
+
+// n points of a sine on 0 to 10 with noise of up to 0.1 and no errors given:
+// the first curve interpolates, with markers in most intervals.
+std::string Noisy_sine(int n) {
+    std::string text;
+    unsigned seed = 12345;
+    char line[64];
+    for (int i = 0; i < n; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double x = 10.0 * i / n;
+        std::snprintf(line, sizeof line, "%.9f %.9f\n", x,
+                      std::sin(x) + 0.2 * ((seed >> 8) % 10001 / 10000.0 - 0.5));
+        text += line;
+    }
+    return text;
+}
+
+// The least limit, to within step bytes, at which fits(limit) holds, for a
+// fits that fails at lo and holds at hi.
+template <class Fits>
+long long Least_limit(long long lo, long long hi, long long step, Fits fits) {
+    while (hi - lo > step) {
+        const long long mid = lo + (hi - lo) / 2;
+        (fits(mid) ? hi : lo) = mid;
+    }
+    return hi;
+}
+
+constexpr long long MiB = 1 << 20;
+
+class MemoryLimit : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+#ifdef __SANITIZE_ADDRESS__
+        GTEST_SKIP() << "AddressSanitizer's shadow memory takes more address space than any limit";
+#endif
+    }
+    // A run in dir on the memory driver, under the limit (0: none), with no
+    // file of an earlier run left.
+    Outcome Run_with(long long limit, bool one_cpu, const std::string& keys) const {
+        std::remove(dir.file("tarvel.log").c_str());
+        std::remove(dir.file("tarvel.out").c_str());
+        Program_setup setup;
+        setup.program = GetParam();
+        setup.max_address_space = limit;
+        setup.one_cpu = one_cpu;
+        return Run_program(dir, {"data.dat"}, keys, setup);
+    }
+    Temp_dir dir;
+};
+
+}   // namespace
+
+// The one-CPU run's least limit is found first; the default run, with its
+// workers, then writes the one-CPU run's files from a little above it up.
+TEST_P(MemoryLimit, WorkersFitWhereOneCpuFits) {
+    ASSERT_GT(Ahead_workers(), 0) << "the test needs two CPUs or more, so that the run has workers";
+    dir.write("tarvel.cfg", Memory_cfg);
+    dir.write("data.dat", Noisy_sine(20000));
+    const std::string keys = "1-xq";   // two refits and a zoom
+    const Outcome whole = Run_with(0, true, keys);
+    ASSERT_EQ(whole.status, 0) << whole;
+    const std::string log = dir.read("tarvel.log"), out = dir.read("tarvel.out");
+    ASSERT_EQ(dir.lines("tarvel.log").back(), Stopped_nicely);
+    auto one_cpu_fits = [&](long long limit) {
+        const Outcome o = Run_with(limit, true, keys);
+        return o.status == 0 && o.signal == 0 && dir.read("tarvel.log") == log;
+    };
+    ASSERT_TRUE(one_cpu_fits(512 * MiB));
+    const long long need = Least_limit(4 * MiB, 512 * MiB, MiB / 16, one_cpu_fits);
+    for (long long margin : {MiB, 8 * MiB, 32 * MiB}) {
+        const Outcome o = Run_with(need + margin, false, keys);
+        EXPECT_EQ(o.status, 0) << o << ", " << need << " + " << margin;
+        EXPECT_EQ(o.signal, 0) << need << " + " << margin;
+        EXPECT_EQ(dir.read("tarvel.log"), log) << need << " + " << margin;
+        EXPECT_TRUE(dir.read("tarvel.out") == out) << need << " + " << margin;
+    }
+}
+
+// At the least limit at which the five tables are made, the run goes on
+// until memory runs out in its first pass: the main program's own stop.
+TEST_P(MemoryLimit, MemoryRunningOutAfterTheTablesIsTheLoggedStop) {
+    const int n = 2000;
+    dir.write("tarvel.cfg", Memory_cfg);
+    dir.write("data.dat", Noisy_sine(n));
+    const std::string last_table = Allocated("R[0.." + std::to_string(n) + ",0..6]");
+    auto tables_made = [&](long long limit) {
+        Run_with(limit, false, "q");
+        const std::vector<std::string> lines = dir.lines("tarvel.log");
+        return lines.size() > 5 && lines[5] == last_table;
+    };
+    const long long least = Least_limit(4 * MiB, 512 * MiB, 4096, tables_made);
+    const Outcome o = Run_with(least, false, "q");
+    EXPECT_EQ(o.status, 0) << o << ", limit " << least;
+    EXPECT_EQ(o.signal, 0) << "limit " << least;
+    std::vector<std::string> want = Started_log(Version_text, n);
+    want.push_back("There is not enough memory!");
+    EXPECT_EQ(dir.lines("tarvel.log"), want) << "limit " << least;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, MemoryLimit, ::testing::ValuesIn(Programs()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.index == 0 ? std::string("dynamic")
+                                                    : std::string("static");
+                         });
