@@ -1,5 +1,6 @@
 // The input/output error report: one line on standard error naming the failed
-// operation and the file, exit status 42, nothing logged.
+// operation and the file, exit status 42, nothing logged. The reports allocate
+// nothing: a write can fail when memory has run out too.
 #pragma once
 #include <string>
 #include <string_view>
@@ -15,5 +16,5 @@ std::string Escaped(std::string_view name);
 [[noreturn]] void Io_failure_display(std::string_view display);
 
 // The same report for memory that runs out before the log exists, when there
-// is nowhere else to say so. It allocates nothing.
+// is nowhere else to say so.
 [[noreturn]] void Io_failure_memory();
