@@ -1,6 +1,7 @@
 // A private X server for window tests: Xvfb on a free display number. DISPLAY
 // points at it while the object lives; stop() ends the server early, as a
-// display that goes away under a program. XVFB_REQUIRED(server) is each window
+// display that goes away under a program, and a test killed outright takes its
+// server with it. XVFB_REQUIRED(server) is each window
 // test's first step: a server that did not start is a failure, so that a green
 // run means the windows were tested; only a developer's machine without Xvfb
 // may skip them, by asking for it (TARVEL_SKIP_X_TESTS=1), and never in CI.
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,8 +52,15 @@ private:
     void start(const char* screen, int number) {
         int fds[2];
         if (pipe(fds) != 0) return;
+        const pid_t test = getpid();
         pid_ = fork();
         if (pid_ == 0) {
+            // The server ends with the test, also with one killed outright (by
+            // SIGKILL, by ctest's time-out) that never reaches its destructor.
+            // The signal comes when the thread that forked ends: the test's
+            // main thread here. A test that died before the call is seen by
+            // getppid().
+            if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != test) _exit(126);
             close(fds[0]);
             std::string fd = std::to_string(fds[1]), display = ":" + std::to_string(number);
             int null = open("/dev/null", O_WRONLY);   // "already active" for a taken number
