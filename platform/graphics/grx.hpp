@@ -97,8 +97,11 @@ enum {
 };
 
 // Key codes: a character gives its code, other keys 0x100 plus the scan code.
-// Key_closed is no key: the drivers give it when nothing can deliver one any
-// more (the window was closed or destroyed, standard input ended).
+// Key_closed is no key: the drivers give it when the input ends, as the user
+// asks it or because nothing can deliver a key any more: the window manager's
+// request to close the window (the window itself stays until the program
+// ends), the window's destruction by another client, the end of standard
+// input. The program quits on it and never drops it with queued input.
 enum {
     Key_f1 = 0x13B,
     Key_f2 = 0x13C,
