@@ -97,11 +97,11 @@ enum {
 };
 
 // Key codes: a character gives its code, other keys 0x100 plus the scan code.
-// Key_closed is no key: the drivers give it when the input ends, as the user
-// asks it or because nothing can deliver a key any more: the window manager's
-// request to close the window (the window itself stays until the program
+// Key_closed is no key: the drivers give it where the input ends: the window
+// manager's request to close the window (the window stays until the program
 // ends), the window's destruction by another client, the end of standard
-// input. The program quits on it and never drops it with queued input.
+// input. The program quits on it, and never drops it as it drops other input
+// queued behind a key.
 enum {
     Key_f1 = 0x13B,
     Key_f2 = 0x13C,

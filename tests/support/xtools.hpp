@@ -91,10 +91,11 @@ struct Window_shot {
 };
 
 // A window's picture read back from the server on a connection of the test's
-// own, the waits on it, and the window manager's request to close it. The program pushes its changed picture in one
-// request each time it waits for input, and the whole of it again on Expose,
-// so every picture read is one it showed whole: after one input, the first
-// picture that differs from the one before is all that the input did.
+// own, the waits on it, and the window manager's request to close it. The
+// program pushes its changed picture in one request each time it waits for
+// input, and the whole of it again on Expose, so every picture read is one it
+// showed whole: after one input, the first picture that differs from the one
+// before is all that the input did.
 // A window that cannot be read fails every wait: at once when it has gone,
 // at the deadline when it is there but not shown. XCB rather than Xlib: its
 // names cannot clash with the program's (Screen), and a request that fails

@@ -1,10 +1,10 @@
 // A private X server for window tests: Xvfb on a free display number. DISPLAY
 // points at it while the object lives; stop() ends the server early, as a
 // display that goes away under a program, and a test killed outright takes its
-// server with it. XVFB_REQUIRED(server) is each window
-// test's first step: a server that did not start is a failure, so that a green
-// run means the windows were tested; only a developer's machine without Xvfb
-// may skip them, by asking for it (TARVEL_SKIP_X_TESTS=1), and never in CI.
+// server with it. XVFB_REQUIRED(server) is each window test's first step: a
+// server that did not start is a failure, so that a green run means the
+// windows were tested; only a developer's machine without Xvfb may skip them,
+// by asking for it (TARVEL_SKIP_X_TESTS=1), and never in CI.
 #pragma once
 #include <gtest/gtest.h>
 
