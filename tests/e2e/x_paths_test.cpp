@@ -26,7 +26,7 @@ public:
     ~Map_holder() { release(); }
     Map_holder(const Map_holder&) = delete;
     Map_holder& operator=(const Map_holder&) = delete;
-    // The window held; 0 when none asked within 20 s.
+    // The window held; 0 when none asked by the deadline of a wait.
     Window held() {
         Window w = 0;
         Wait_for([&] {
