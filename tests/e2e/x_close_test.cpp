@@ -102,15 +102,18 @@ TEST(Xclose, CloseDuringAPassEndsTheRunOnceThePassIsOver) {
     Pixels px;
     const unsigned long w = Find_window(run, "^" + Version + "$");
     ASSERT_NE(w, 0u) << dir.read("child.txt");
-    const int fd = open(dir.file("tarvel.out").c_str(), O_RDONLY);
+    // Opened without waiting for the program, which may never come to it.
+    const int fd = open(dir.file("tarvel.out").c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(fd, 0);
     std::string out;
     char buf[65536];
-    ssize_t n = read(fd, buf, sizeof buf);
+    ssize_t n = 0;
+    EXPECT_TRUE(Wait_for([&] { return (n = read(fd, buf, sizeof buf)) > 0 || !run.running(); }));
     if (n > 0) {
         out.append(buf, std::size_t(n));
         EXPECT_TRUE(Key(w, "F2"));
         EXPECT_TRUE(px.close_request(w));
+        fcntl(fd, F_SETFL, 0);   // the rest until the pass closes the file
         while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, std::size_t(n));
     }
     close(fd);
