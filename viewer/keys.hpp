@@ -61,7 +61,7 @@ inline constexpr Key_action Keys[] = {
     {'-', Key_kind::smoothing, Key_move::none, 0},
     {'q', Key_kind::quit, Key_move::none, 0},
     {'Q', Key_kind::quit, Key_move::none, 0},
-    // The window closed or destroyed, or the end of standard input.
+    // A request to close the window, its destruction, or the end of standard input.
     {Key_closed, Key_kind::quit, Key_move::none, 0},
 };
 

@@ -43,8 +43,12 @@ void Mouse_event(Run& r) {
         r.Ci = 0;
     }
     // Wait for the release: each call returns at once, so this drops only what
-    // is already queued, and the next key pressed after it is not lost.
-    while (Me.key != 0 || Me.buttons != 0) GrMouseGetEventT(Mouse_mask, &Me, 0);
+    // is already queued, and the next key pressed after it is not lost. A
+    // closed window is no input to drop: it takes the place of the key.
+    while (Me.key != 0 || Me.buttons != 0) {
+        GrMouseGetEventT(Mouse_mask, &Me, 0);
+        if (Me.key == Key_closed) r.Ci = Key_closed;
+    }
 }
 
 void Input_wait(Run& r) {

@@ -98,8 +98,11 @@ enum {
 };
 
 // Key codes: a character gives its code, other keys 0x100 plus the scan code.
-// Key_closed is no key: the drivers give it when nothing can deliver one any
-// more (the window was closed or destroyed, standard input ended).
+// Key_closed is no key: the drivers give it where the input ends: the window
+// manager's request to close the window (the window stays until the program
+// ends), the window's destruction by another client, the end of standard
+// input. The program quits on it, and never drops it as it drops other input
+// queued behind a key.
 enum {
     Key_f1 = 0x13B,
     Key_f2 = 0x13C,

@@ -163,9 +163,7 @@ TEST_F(DialogsX, MessageBoxShowsAndClosesWithReturnThenAFileDialogOpens) {
 // title (XDestroyWindow, as a session's tools may do), not a request to close.
 bool Destroy_window(pid_t pid, const std::string& title) {
     const unsigned long w = Find_window(pid, "^" + title + "$");
-    if (w == 0) return false;
-    Xdo("windowclose " + std::to_string(w));
-    return Pixels().closed(w);
+    return w != 0 && Xdo("windowclose " + std::to_string(w)) && Pixels().closed(w);
 }
 
 // A destroyed dialog ends as a closed one, and the layer's connection still

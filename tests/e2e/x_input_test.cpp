@@ -26,13 +26,6 @@ std::string Repeat(const std::string& key, int n) {
     return keys;
 }
 
-// The calc file's rows, without its three head lines.
-std::vector<std::string> Calc_rows(const Temp_dir& dir) {
-    std::vector<std::string> cal = Lines_of(dir.read("tarvel.cal"));
-    cal.erase(cal.begin(), cal.begin() + std::min<std::size_t>(3, cal.size()));
-    return cal;
-}
-
 struct Files {
     std::string out;
     std::vector<std::string> cal;
@@ -80,7 +73,7 @@ protected:
     // wait in its queue when it looks for the first.
     void type_while_stopped(const std::string& keys) {
         ASSERT_TRUE(run->suspend());
-        Xdo("key " + keys);
+        ASSERT_TRUE(Xdo("key " + keys));
         px.sync();
         run->resume();
     }
@@ -88,19 +81,18 @@ protected:
     // taken every key before and waits for the next.
     bool type_and_see(const std::string& key) {
         const Window_shot before = px.shot(w);
-        Xdo("key " + key);
-        return px.changed_from(w, before);
+        return Xdo("key " + key) && px.changed_from(w, before);
     }
     // F3, once the program has taken every key before: the calc file's row
     // number row holds the cursor's place.
     std::string calc_row(std::size_t row) {
-        Xdo("key F3");
+        if (!Xdo("key F3")) return "F3 not sent";
         EXPECT_TRUE(Wait_for([&] { return Calc_rows(dir).size() > row; })) << "calc row " << row;
         const std::vector<std::string> cal = Calc_rows(dir);
         return cal.size() > row ? cal[row] : "no calc row";
     }
     void quit() {
-        Xdo("key q");
+        ASSERT_TRUE(Xdo("key q"));
         EXPECT_EQ(run->finish(), 0) << dir.read("child.txt");
     }
 
@@ -127,9 +119,9 @@ TEST_F(Xinput, QuickCursorKeysMoveTheLineOncePerTakenKey) {
         const Files want = Memory_run(cfg, Repeat(F2, c.moves) + F3 + Repeat(F2, 4) + F3);
         ASSERT_EQ(want.cal.size(), 2u);
         ASSERT_NE(want.cal[0], Memory_run(cfg, Repeat(F2, c.moves + 1) + F3).cal[0]);
-        start(cfg);
+        ASSERT_NO_FATAL_FAILURE(start(cfg));
         const Window_shot before = px.shot(w);
-        type_while_stopped("F2 F2 F2 F2 F2");
+        ASSERT_NO_FATAL_FAILURE(type_while_stopped("F2 F2 F2 F2 F2"));
         // The first move is shown once the program has taken (or dropped) them all.
         ASSERT_TRUE(px.changed_from(w, before));
         EXPECT_EQ(calc_row(0), want.cal[0]);
@@ -150,22 +142,22 @@ TEST_F(Xinput, QuickSmoothingKeysApplyOncePerTakenKey) {
     const Files want = Memory_run("", "5" + F4 + "55" + F4);
     ASSERT_TRUE(want.png[0].ok && want.png[1].ok);
     ASSERT_TRUE(out5 != want.out);
-    start("");
+    ASSERT_NO_FATAL_FAILURE(start(""));
     ASSERT_TRUE(dir.read("tarvel.out") != out5);
     const Window_shot before = px.shot(w);
-    type_while_stopped("5 5 5");
+    ASSERT_NO_FATAL_FAILURE(type_while_stopped("5 5 5"));
     // The pass draws the status line after the output file is closed.
     ASSERT_TRUE(px.changed_from(w, before));
     EXPECT_TRUE(dir.read("tarvel.out") == out5);
-    Xdo("key F4");
+    ASSERT_TRUE(Xdo("key F4"));
     ASSERT_TRUE(Wait_for([&] { return Read_png(dir.file("tarve000.png")).ok; }));
     EXPECT_TRUE(Same_image(Read_png(dir.file("tarve000.png")), want.png[0]));
 
-    Xdo("key 5");
+    ASSERT_TRUE(Xdo("key 5"));
     ASSERT_TRUE(Wait_for([&] { return dir.read("tarvel.out") != out5; }));
-    Xdo("key 5");
+    ASSERT_TRUE(Xdo("key 5"));
     EXPECT_TRUE(Wait_for([&] { return dir.read("tarvel.out") == want.out; }));
-    Xdo("key F4");
+    ASSERT_TRUE(Xdo("key F4"));
     ASSERT_TRUE(Wait_for([&] { return Read_png(dir.file("tarve001.png")).ok; }));
     EXPECT_TRUE(Same_image(Read_png(dir.file("tarve001.png")), want.png[1]));
     quit();
@@ -183,7 +175,7 @@ TEST_F(Xinput, SameTitleInAnotherProcessIsNotTheWindow) {
     XStoreName(d, stale, Version.c_str());
     XMapWindow(d, stale);
     XSync(d, False);
-    start("JumpSize = 10\n");
+    ASSERT_NO_FATAL_FAILURE(start("JumpSize = 10\n"));
     EXPECT_NE(w, stale);
     const Window_shot before = px.shot(w);
     EXPECT_TRUE(type_and_see("F2"));
@@ -203,7 +195,7 @@ TEST_F(Xinput, HeldCursorKeyRunsOnOnlyWithoutTheMouse) {
     for (const char* bits : {"2", "4"}) {
         SCOPED_TRACE(std::string("GraphColorBits = ") + bits);
         const std::string cfg = "JumpSize = 1\nGraphColorBits = " + std::string(bits) + "\n";
-        start(cfg);
+        ASSERT_NO_FATAL_FAILURE(start(cfg));
         Display* d = XOpenDisplay(nullptr);
         ASSERT_NE(d, nullptr);
         XSelectInput(d, Window(w), KeyPressMask);
@@ -218,15 +210,19 @@ TEST_F(Xinput, HeldCursorKeyRunsOnOnlyWithoutTheMouse) {
         };
         const Window_shot before = px.shot(w);
         ASSERT_TRUE(run->suspend());
-        Xdo("keydown F2");
-        const bool repeated = Wait_for([&] { return count() > 10; });
-        Xdo("keyup F2");
+        // Only a key typed on the keyboard (XTEST) repeats, and it goes to the
+        // window that holds the focus.
+        ASSERT_TRUE(Focus_window(w));
+        const bool down = Xdo("keydown F2");
+        const bool repeated = down && Wait_for([&] { return count() > 10; });
+        const bool up = Xdo("keyup F2");   // also after a failure: no key stays down
         XSync(d, False);
         count();
         XCloseDisplay(d);
         px.sync();
         run->resume();
-        ASSERT_TRUE(repeated) << "the server does not repeat a held key";
+        ASSERT_TRUE(down && up) << "xdotool could not press or release F2";
+        ASSERT_TRUE(repeated) << "the server does not repeat a held key: " << presses << " presses";
         ASSERT_TRUE(px.changed_from(w, before));
         const int moves = std::string(bits) == "2" ? presses : 1;
         EXPECT_EQ(calc_row(0), Memory_run(cfg, Repeat(F2, moves) + F3).cal[0]) << presses;

@@ -58,19 +58,18 @@ TEST_P(Keyboard_only, KeysGiveTheFilesOfTheMemoryDriver) {
 
     // With a mouse, the left click would move the cursor line and the right
     // button would add a calc row; the files below show that neither did.
-    Xdo("mousemove --window " + std::to_string(w) + " 60 200 click 1 click 3");
+    ASSERT_TRUE(Xdo("mousemove --window " + std::to_string(w) + " 60 200 click 1 click 3"));
     // Every key waits for its picture, as a person would.
     for (const char* key : {"5", "minus", "x", "Left"}) {
         const Window_shot before = px.shot(w);
-        Key(w, key);
-        ASSERT_TRUE(px.changed_from(w, before)) << key << "; program output:\n"
-                                                << dir.read("child.txt");
+        ASSERT_TRUE(Key(w, key) && px.changed_from(w, before)) << key << "; program output:\n"
+                                                               << dir.read("child.txt");
     }
-    Key(w, "F3");
-    ASSERT_TRUE(Wait_for([&] { return Lines_of(dir.read("tarvel.cal")).size() >= 4; }));
-    Key(w, "F4");
+    ASSERT_TRUE(Key(w, "F3"));
+    ASSERT_TRUE(Wait_for([&] { return Calc_rows(dir).size() == 1; }));
+    ASSERT_TRUE(Key(w, "F4"));
     ASSERT_TRUE(Wait_for([&] { return Read_png(dir.file("tarve000.png")).ok; }));
-    Key(w, "q");
+    ASSERT_TRUE(Closing_key(w, "q"));
     EXPECT_EQ(run.finish(), 0);
 
     const Files got = Files_in(dir);

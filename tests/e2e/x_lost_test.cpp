@@ -62,7 +62,7 @@ protected:
 TEST_P(Xlost, WindowDestroyedByAnotherClientQuits) {
     Program run(dir, {"sine.dat"}, X_run(GetParam()));
     const unsigned long w = start(run);
-    Xdo("windowclose " + std::to_string(w));
+    ASSERT_TRUE(Xdo("windowclose " + std::to_string(w)));
     ASSERT_EQ(run.finish(), 0) << dir.read("child.txt");
     std::vector<std::string> log = Run_log;
     log.push_back(Version + " has stopped nicely.");
@@ -81,7 +81,7 @@ TEST_P(Xlost, ServerEndedUnderTheWindow) {
 TEST_P(Xlost, ConnectionClosedByTheServer) {
     const std::string out = First_output();
     Program run(dir, {"sine.dat"}, X_run(GetParam()));
-    Xdo("windowkill " + std::to_string(start(run)));
+    ASSERT_TRUE(Xdo("windowkill " + std::to_string(start(run))));
     expect_lost(run, Run_log, out);
 }
 

@@ -26,7 +26,7 @@ public:
     ~Map_holder() { release(); }
     Map_holder(const Map_holder&) = delete;
     Map_holder& operator=(const Map_holder&) = delete;
-    // The window held; 0 when none asked within 20 s.
+    // The window held; 0 when none asked by the deadline of a wait.
     Window held() {
         Window w = 0;
         Wait_for([&] {
@@ -67,13 +67,13 @@ TEST_P(Xpaths, FileDialogChoosesTheDataFile) {
     const unsigned long box = Find_window(run, "^Open data file: $");
     ASSERT_NE(box, 0u) << dir.read("child.txt");
     ASSERT_TRUE(Focus_window(box));
-    Xdo("key ctrl+slash");   // select all: what is typed replaces it
-    Xdo("type '" + dir.file("sine.dat") + "'");
-    Xdo("key Return");
+    ASSERT_TRUE(Xdo("key ctrl+slash"));   // select all: what is typed replaces it
+    ASSERT_TRUE(Xdo("type '" + dir.file("sine.dat") + "'"));
+    ASSERT_TRUE(Xdo("key Return"));
     const unsigned long w = Find_window(run, "^" + Version + "$");
     ASSERT_NE(w, 0u) << "exit status " << run.finish(0) << ", output:\n" << dir.read("child.txt");
     ASSERT_TRUE(Wait_for([&] { return Output_complete(dir); }));
-    Key(w, "q");
+    ASSERT_TRUE(Closing_key(w, "q"));
     ASSERT_EQ(run.finish(), 0);
     const std::vector<std::string> log = Lines_of(dir.read("tarvel.log"));
     ASSERT_EQ(log.size(), 8u);
@@ -91,7 +91,7 @@ TEST_P(Xpaths, ErrorBoxForAMissingDataFile) {
     ASSERT_NE(box, 0u) << dir.read("child.txt");
     // The box holds the run until it is closed.
     EXPECT_EQ(Lines_of(dir.read("tarvel.log")).size(), 1u);
-    Key(box, "Return");
+    ASSERT_TRUE(Closing_key(box, "Return"));
     ASSERT_EQ(run.finish(), 0) << dir.read("child.txt");
     const std::vector<std::string> log = {
         Version + " has started ...",
@@ -110,10 +110,10 @@ TEST_P(Xpaths, DialogAndErrorBoxDestroyedByAnotherClient) {
     Program run(dir, {"?"}, X_run(GetParam()));
     const unsigned long dialog = Find_window(run, "^Open data file: $");
     ASSERT_NE(dialog, 0u) << dir.read("child.txt");
-    Xdo("windowclose " + std::to_string(dialog));
+    ASSERT_TRUE(Xdo("windowclose " + std::to_string(dialog)));
     const unsigned long box = Find_window(run, "^tarvelgx$");
     ASSERT_NE(box, 0u) << "exit status " << run.finish(0) << ", output:\n" << dir.read("child.txt");
-    Xdo("windowclose " + std::to_string(box));
+    ASSERT_TRUE(Xdo("windowclose " + std::to_string(box)));
     ASSERT_EQ(run.finish(), 0) << dir.read("child.txt");
     const std::vector<std::string> log = {
         Version + " has started ...",
@@ -137,7 +137,7 @@ TEST_P(Xpaths, DataFileReplacedByAFifoAfterTheOpen) {
     ASSERT_TRUE(Wait_for([&] { return Output_complete(dir); }))
         << "running " << run.running() << ", log:\n"
         << dir.read("tarvel.log");
-    Key(w, "q");
+    ASSERT_TRUE(Closing_key(w, "q"));
     ASSERT_EQ(run.finish(), 0) << dir.read("child.txt");
     std::vector<std::string> log = Started_log(Version, 40);
     log.push_back(Version + " has stopped nicely.");

@@ -23,20 +23,15 @@ struct Session {
 };
 
 // One step: xdotool's arguments for one input, then the wait for the picture
-// it gives, which it returns (empty when none came).
+// it gives, which it returns (empty when none came or xdotool failed).
 Window_shot Picture_step(Pixels& px, unsigned long w, const std::string& input) {
     const Window_shot before = px.shot(w);
-    Xdo(input);
-    return px.changed_from(w, before) ? px.shot(w) : Window_shot();
-}
-
-bool Calc_rows_reach(const Temp_dir& dir, size_t lines) {
-    return Wait_for([&] { return Lines_of(dir.read("tarvel.cal")).size() >= lines; });
+    return Xdo(input) && px.changed_from(w, before) ? px.shot(w) : Window_shot();
 }
 
 // Runs the session with a copy of the program in a fresh directory, on the
-// test's X server. Returns with steps_ok false at the first step whose effect
-// does not show.
+// test's X server. Returns with steps_ok false at the first step that xdotool
+// could not send or whose effect does not show.
 Session Run_session(const std::string& program) {
     Session s;
     Temp_dir dir;
@@ -76,22 +71,24 @@ Session Run_session(const std::string& program) {
         if (name == "F1") after_f1 = after;
         if (name == "ctrl+Left") s.ctrl_left_acts_as_f1 = after == after_f1;
     }
-    s.failed_step = "F3";
-    Key(w, "F3");
-    if (!Calc_rows_reach(dir, 4)) return finish();
-    Key(w, "F3");
-    if (!Calc_rows_reach(dir, 5)) return finish();
+    for (std::size_t rows : {1, 2}) {
+        s.failed_step = "F3";
+        if (!Key(w, "F3") || !Wait_for([&] { return Calc_rows(dir).size() >= rows; }))
+            return finish();
+    }
     s.failed_step = "F4";
-    Key(w, "F4");
-    if (!Wait_for([&] { return Read_png(dir.file("tarve000.png")).ok; })) return finish();
-    Key(w, "q");
+    if (!Key(w, "F4") || !Wait_for([&] { return Read_png(dir.file("tarve000.png")).ok; }))
+        return finish();
+    s.failed_step = "q";
+    if (!Closing_key(w, "q")) return finish();
     s.failed_step.clear();
     s.steps_ok = true;
     return finish();
 }
 
 void Check_session(const Session& s) {
-    ASSERT_TRUE(s.steps_ok) << "no effect of the step " << s.failed_step << "; program output:\n"
+    ASSERT_TRUE(s.steps_ok) << "not sent or no effect: the step " << s.failed_step
+                            << "; program output:\n"
                             << s.child;
     EXPECT_EQ(s.status, 0);
     // F2 then Ctrl-Left: the line and read-out are back as after F1, pixel for

@@ -1,7 +1,7 @@
 // The X11 driver under a private Xvfb: opening, the window's title, size,
 // fixed-size hints and process id, key codes and clicks sent with xdotool, the
-// close message, and screenshots (xwd) that must show what the screen context
-// holds.
+// close message, and the window's pixels, read back from the server, that must
+// show what the screen context holds.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -41,8 +41,6 @@ protected:
         GrMouseEvent e;
         GrMouseGetEventT(0, &e, 0);   // the first Expose
     }
-
-    std::string xdotool(const std::string& args) { return Shell("xdotool " + args + " 2>&1"); }
 
     // The keys that arrive through the event call, in order, until n of them.
     std::vector<int> event_keys(size_t n) {
@@ -113,7 +111,7 @@ TEST_F(XwinTest, NoDriverWithoutADisplay) {
 TEST_F(XwinTest, WindowHasTheTitleTheSizeAndAFixedSize) {
     open(320, 200, "tarvelgx title test");
     GrSetWindowTitle("tarvelgx title test \xe9");
-    EXPECT_NE(xdotool("getwindowgeometry " + std::to_string(win)).find("Geometry: 320x200"),
+    EXPECT_NE(Shell("xdotool getwindowgeometry " + std::to_string(win)).find("Geometry: 320x200"),
               std::string::npos);
     std::string props = Shell("xprop -id " + std::to_string(win) +
                               " WM_NORMAL_HINTS _NET_WM_NAME WM_PROTOCOLS _NET_WM_PID");
@@ -176,7 +174,7 @@ std::string key_names() {
 TEST_F(XwinTest, KeysArriveThroughKeyRead) {
     map_eacute();
     open(300, 200, "tarvelgx keys");
-    xdotool("key" + key_names());
+    ASSERT_TRUE(Xdo("key" + key_names()));
     alarm(Wait_ms / 1000);   // a lost key would block the read for ever
     for (const KeyCase& k : key_cases) EXPECT_EQ(GrKeyRead(), k.code) << k.name;
     alarm(0);
@@ -185,7 +183,7 @@ TEST_F(XwinTest, KeysArriveThroughKeyRead) {
 TEST_F(XwinTest, KeysArriveThroughMouseEvents) {
     map_eacute();
     open(300, 200, "tarvelgx key events");
-    xdotool("key" + key_names());
+    ASSERT_TRUE(Xdo("key" + key_names()));
     std::vector<int> keys = event_keys(std::size(key_cases));
     ASSERT_EQ(keys.size(), std::size(key_cases));
     for (size_t i = 0; i < keys.size(); ++i)
@@ -194,8 +192,9 @@ TEST_F(XwinTest, KeysArriveThroughMouseEvents) {
 
 TEST_F(XwinTest, ClicksArriveWithPositionAndButtonState) {
     open(400, 300, "tarvelgx clicks");
-    xdotool("mousemove --window " + std::to_string(win) + " 37 23 click 1 mousemove --window " +
-            std::to_string(win) + " 200 150 click 3");
+    ASSERT_TRUE(Xdo("mousemove --window " + std::to_string(win) +
+                    " 37 23 click 1 mousemove --window " + std::to_string(win) +
+                    " 200 150 click 3"));
     struct Want {
         int flags, x, y, buttons;
     };
@@ -243,7 +242,7 @@ TEST_F(XwinTest, EventCallTimeOuts) {
     EXPECT_GE(ms_of(300), 299.0);
     EXPECT_EQ(e.flags, 0);
 
-    xdotool("key --window " + std::to_string(win) + " a b");
+    ASSERT_TRUE(Key(win, "a b"));
     alarm(Wait_ms / 1000);   // a lost key would block the wait for ever
     GrMouseGetEventT(0x9f, &e, -1);
     alarm(0);
@@ -259,23 +258,13 @@ TEST_F(XwinTest, EventCallTimeOuts) {
 // The window manager's close button reads as Key_closed.
 TEST_F(XwinTest, CloseMessageReadsAsClosed) {
     open(200, 100, "tarvelgx close");
-    Display* d = XOpenDisplay(nullptr);
-    ASSERT_NE(d, nullptr);
-    XEvent ev{};
-    ev.xclient.type = ClientMessage;
-    ev.xclient.window = win;
-    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-    ev.xclient.format = 32;
-    ev.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
-    XSendEvent(d, win, False, NoEventMask, &ev);
-    XSync(d, False);
+    Pixels wm;
+    ASSERT_TRUE(wm.close_request(win));
     alarm(Wait_ms / 1000);
     EXPECT_EQ(GrKeyRead(), Key_closed);
     alarm(0);
-    XSendEvent(d, win, False, NoEventMask, &ev);
-    XSync(d, False);
+    ASSERT_TRUE(wm.close_request(win));
     EXPECT_EQ(event_keys(1), std::vector<int>{Key_closed});
-    XCloseDisplay(d);
 }
 
 // Another client destroys the window while the program still draws into it:

@@ -3,6 +3,7 @@
 // and standard error at the end. Program is one run driven step by step;
 // Run_program is a whole run with its keys; Programs lists the builds to run.
 #pragma once
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -224,6 +225,13 @@ inline Outcome Run_program(const Temp_dir& dir, const std::vector<std::string>& 
 inline bool Output_complete(const Temp_dir& dir) {
     const std::string out = dir.read("tarvel.out");
     return !out.empty() && out.back() != '\n';
+}
+
+// The rows of the calc file tarvel.cal in dir, without its three head lines.
+inline std::vector<std::string> Calc_rows(const Temp_dir& dir) {
+    std::vector<std::string> cal = dir.lines("tarvel.cal");
+    cal.erase(cal.begin(), cal.begin() + std::min<std::size_t>(3, cal.size()));
+    return cal;
 }
 
 // The program on shared libraries and, when this build has it, the

@@ -1,13 +1,14 @@
 // Window helpers for window tests: a command's output, xdotool, the window of
 // a process found by its process id (which the program's windows carry as
 // _NET_WM_PID), focusing a window, and a window's pixels as the server holds
-// them with the waits on them (Pixels).
+// them with the waits on them and its close request (Pixels).
 #pragma once
 #include <xcb/xcb.h>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,16 +29,19 @@ inline std::string Shell(const std::string& command) {
     return out;
 }
 
-// xdotool on the test's display; errors (a window that has just closed) are
-// ignored. When it returns, the server has handled what it sent (it ends with
-// a round trip); Pixels::sync makes sure the events reached their clients.
-inline void Xdo(const std::string& args) {
-    (void)!std::system(("xdotool " + args + " >/dev/null 2>&1").c_str());
+// xdotool on the test's display; false when it failed (its exit status), so
+// that an input that was never sent is reported as such and not taken for the
+// program's doing. When it returns, the server has handled what it sent (it
+// ends with a round trip); Pixels::sync makes sure the events reached their
+// clients.
+[[nodiscard]] inline bool Xdo(const std::string& args) {
+    return std::system(("xdotool " + args + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// Keys sent to one window (as events sent to it: no focus needed).
-inline void Key(unsigned long window, const std::string& key) {
-    Xdo("key --window " + std::to_string(window) + " " + key);
+// Keys sent to one window: as events sent to it, or typed on the keyboard
+// (XTEST) when it holds the focus.
+[[nodiscard]] inline bool Key(unsigned long window, const std::string& key) {
+    return Xdo("key --window " + std::to_string(window) + " " + key);
 }
 
 // The visible window of process pid whose name matches the pattern, waited
@@ -87,10 +91,11 @@ struct Window_shot {
 };
 
 // A window's picture read back from the server on a connection of the test's
-// own, and the waits on it. The program pushes its changed picture in one
-// request each time it waits for input, and the whole of it again on Expose,
-// so every picture read is one it showed whole: after one input, the first
-// picture that differs from the one before is all that the input did.
+// own, the waits on it, and the window manager's request to close it. The
+// program pushes its changed picture in one request each time it waits for
+// input, and the whole of it again on Expose, so every picture read is one it
+// showed whole: after one input, the first picture that differs from the one
+// before is all that the input did.
 // A window that cannot be read fails every wait: at once when it has gone,
 // at the deadline when it is there but not shown. XCB rather than Xlib: its
 // names cannot clash with the program's (Screen), and a request that fails
@@ -159,6 +164,25 @@ public:
     bool closed(unsigned long window) {
         return Wait_for([&] { return state(window) != XCB_MAP_STATE_VIEWABLE; });
     }
+    // Asks the window's client to close it, as a window manager does for its
+    // close button: the client message WM_DELETE_WINDOW of WM_PROTOCOLS. When
+    // it returns true the server has handled it; false when it could not send
+    // it (the window has gone).
+    bool close_request(unsigned long window) {
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = uint32_t(window);
+        ev.type = atom("WM_PROTOCOLS");
+        ev.data.data32[0] = atom("WM_DELETE_WINDOW");
+        ev.data.data32[1] = XCB_CURRENT_TIME;
+        if (ev.type == XCB_ATOM_NONE || ev.data.data32[0] == XCB_ATOM_NONE) return false;
+        const xcb_void_cookie_t sent = xcb_send_event_checked(
+            c_, 0, uint32_t(window), XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+        xcb_generic_error_t* e = xcb_request_check(c_, sent);   // a round trip
+        std::free(e);
+        return e == nullptr;
+    }
 
 private:
     using Free = decltype(&std::free);
@@ -172,6 +196,11 @@ private:
         Reply<T> r(get(c_, cookie, &e), &std::free);
         std::free(e);
         return r;
+    }
+    xcb_atom_t atom(const char* name) {
+        const auto a =
+            reply(xcb_intern_atom(c_, 0, uint16_t(std::strlen(name)), name), xcb_intern_atom_reply);
+        return a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
     // The window's map state; -1 when it does not exist.
     int state(unsigned long window) {
@@ -208,15 +237,24 @@ private:
     xcb_connection_t* c_;
 };
 
+// A key that ends the window's client (a quit key, the Return of a message
+// box): xdotool fails when the window goes before it has sent the key's
+// release, so only a window that stays shown counts as a failure.
+[[nodiscard]] inline bool Closing_key(unsigned long window, const std::string& key) {
+    return Key(window, key) || Pixels().closed(window);
+}
+
 // Answers a dialog of process pid as a person would: waits for its visible
 // window titled exactly title, gives it the focus, sends the inputs (xdotool's
 // arguments, such as "type name.dat" and "key Return") and waits until the
 // window has closed. The client reads the inputs in order, behind the focus
-// change. False when the window never came, never took the focus or stayed.
+// change. False when the window never came, never took the focus, an input
+// could not be sent or the window stayed.
 inline bool Answer_dialog(pid_t pid, const std::string& title,
                           const std::vector<std::string>& inputs) {
     const unsigned long w = Find_window(pid, "^" + title + "$");
     if (w == 0 || !Focus_window(w)) return false;
-    for (const std::string& input : inputs) Xdo(input);
+    for (const std::string& input : inputs)
+        if (!Xdo(input)) return false;
     return Pixels().closed(w);
 }

@@ -59,12 +59,6 @@ int Pointer_text_pixels(Window_run& w) {
     return n;
 }
 
-std::vector<std::string> Calc_rows(const Temp_dir& dir) {
-    std::vector<std::string> lines = dir.lines("tarvel.cal");
-    return lines.size() > 3 ? std::vector<std::string>(lines.begin() + 3, lines.end())
-                            : std::vector<std::string>{};
-}
-
 TEST(CursorWindow, ClicksMoveTheLineRightButtonWritesPointerShows) {
     Window_run w;
     XVFB_REQUIRED(w.x);
@@ -75,13 +69,14 @@ TEST(CursorWindow, ClicksMoveTheLineRightButtonWritesPointerShows) {
     const First_view first;
     const int xri = Data_to_col(first.sc, first.v, first.v.Xr);
     // The right button: a row at the midpoint of the data.
-    Xdo("mousemove --window " + window + " 300 200 click 3");
+    ASSERT_TRUE(Xdo("mousemove --window " + window + " 300 200 click 3"));
     ASSERT_TRUE(Wait_for([&] { return Calc_rows(dir).size() == 1; }));
     EXPECT_EQ(Calc_rows(dir)[0].substr(0, 13), Realtext(first.v.Xr, 13));
 
     // 25 pixels left of the line with JumpSize 10: two steps, 20 pixels.
-    Xdo("mousemove --window " + window + " " + std::to_string(xri - 25) + " 200 click 1");
-    Xdo("mousemove --window " + window + " 300 200 click 3");
+    ASSERT_TRUE(
+        Xdo("mousemove --window " + window + " " + std::to_string(xri - 25) + " 200 click 1"));
+    ASSERT_TRUE(Xdo("mousemove --window " + window + " 300 200 click 3"));
     ASSERT_TRUE(Wait_for([&] { return Calc_rows(dir).size() == 2; }));
     EXPECT_EQ(Calc_rows(dir)[1].substr(0, 13),
               Realtext(Col_to_data(first.sc, first.v, xri - 20), 13));
@@ -89,12 +84,12 @@ TEST(CursorWindow, ClicksMoveTheLineRightButtonWritesPointerShows) {
     // The pointer read-out: shown over the graph box, gone over the read-out band.
     for (const auto& [y, shows] : {std::pair{150, true}, std::pair{440, false}}) {
         const Window_shot before = w.px.shot(w.id);
-        Xdo("mousemove --window " + window + " 250 " + std::to_string(y));
+        ASSERT_TRUE(Xdo("mousemove --window " + window + " 250 " + std::to_string(y))) << y;
         ASSERT_TRUE(w.px.changed_from(w.id, before)) << y;
         EXPECT_EQ(Pointer_text_pixels(w) > 0, shows) << y;
     }
 
-    Xdo("mousemove --window " + window + " 250 150 key q");
+    ASSERT_TRUE(Xdo("mousemove --window " + window + " 250 150 key q"));
     EXPECT_EQ(w.p->finish(), 0);
 }
 

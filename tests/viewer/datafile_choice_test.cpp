@@ -129,7 +129,7 @@ TEST_F(Choice, UnreadableFileShowsTheBoxLogsTwoLinesAndStops) {
         r_.prm.p[1] = c.param;
         EXPECT_EXIT(
             {
-                alarm(20);   // a pipe without a writer blocks its opening
+                alarm(Wait_ms / 1000);   // a pipe without a writer blocks its opening
                 Choose_data_file(r_);
             },
             ::testing::ExitedWithCode(0), c.shown);

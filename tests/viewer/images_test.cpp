@@ -7,6 +7,7 @@
 #include "config/lookup.hpp"
 #include "redraw_fixture.hpp"
 #include "tests/support/png.hpp"
+#include "tests/support/wait.hpp"
 #include "viewer/cursor.hpp"
 #include "viewer/images.hpp"
 #include "viewer/redraw.hpp"
@@ -137,7 +138,7 @@ TEST(ImagesDeath, NameHeldByNoRegularFileStopsWithoutWritingIntoIt) {
         ASSERT_EQ(c.make(name.c_str()), 0);
         EXPECT_EXIT(
             {
-                alarm(20);
+                alarm(Wait_ms / 1000);   // a save blocked on the pipe fails, not hangs
                 Save_image(m.r);
             },
             testing::ExitedWithCode(0), "");

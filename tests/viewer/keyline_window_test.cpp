@@ -68,8 +68,7 @@ TEST(KeyLineWindow, StaysWholeAfterPointerMoveAndSmoothingKey) {
         // One input, then the picture it gives.
         auto step = [&](const std::string& input) {
             const Window_shot before = w.px.shot(w.id);
-            Xdo(input);
-            EXPECT_TRUE(w.px.changed_from(w.id, before)) << input;
+            EXPECT_TRUE(Xdo(input) && w.px.changed_from(w.id, before)) << input;
             return Shot(w.px.shot(w.id), s.w, s.h, *s.font);
         };
 
@@ -90,7 +89,7 @@ TEST(KeyLineWindow, StaysWholeAfterPointerMoveAndSmoothingKey) {
         EXPECT_GT(smoothed.status_pixels, 0);
         EXPECT_EQ(smoothed.key_pixels, first.key_pixels);
 
-        Xdo("key q");
+        ASSERT_TRUE(Xdo("key q"));
         EXPECT_EQ(w.p->finish(), 0);
     }
 }

@@ -2,6 +2,7 @@
 // between data and pixels.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -206,6 +207,39 @@ TEST(Layout, FrameAndRule) {
     EXPECT_EQ(Pixel(320, 431), Bg);
     EXPECT_EQ(Pixel(320, 433), Bg);
     EXPECT_EQ(Pixel(320, 2), Bg);
+}
+
+// The right part of the status line, cleared under the pointer read-out and
+// "imaging...": columns Bw + 2 to Xmax, rows Ymhei + 1 - Hei to Ymhei + 1, not
+// one pixel more or less; the clip box stays on it for the text drawn there.
+TEST(Layout, StatusLineRightPartClearedExactly) {
+    struct Case {
+        int w, h, Bw;
+        int x1, y1, x2, y2;   // the rectangle, both corners included
+    };
+    const Case cases[] = {
+        {640, 480, 200, 202, 450, 637, 465},
+        {800, 600, 311, 313, 558, 797, 579},
+    };
+    constexpr GrColor Paint = 0x123456;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.w);
+        auto r = Laid_out(c.w, c.h);
+        r->sc.Bw = c.Bw;
+        GrSetClipBox(0, 0, GrMaxX(), GrMaxY());
+        GrClearClipBox(Paint);
+        Clear_status_right(r->sc, Bg);
+        int wrong = 0;
+        for (int y = 0; y <= GrMaxY(); ++y)
+            for (int x = 0; x <= GrMaxX(); ++x) {
+                const bool inside = c.x1 <= x && x <= c.x2 && c.y1 <= y && y <= c.y2;
+                wrong += Pixel(x, y) != (inside ? Bg : Paint);
+            }
+        EXPECT_EQ(wrong, 0);
+        const GrContext* s = GrScreenContext();
+        EXPECT_EQ((std::array{s->cx1, s->cy1, s->cx2, s->cy2}),
+                  (std::array{c.x1, c.y1, c.x2, c.y2}));
+    }
 }
 
 TEST(Mapping, PixelRoundHalfAwayFromZero) {

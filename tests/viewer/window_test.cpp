@@ -34,9 +34,9 @@ Label_columns Label_ranges() {
     return lc;
 }
 
-void Click(const std::string& window, int x, int y) {
-    Xdo("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
-        " click 1");
+bool Click(const std::string& window, int x, int y) {
+    return Xdo("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+               " click 1");
 }
 
 // The number of the label drawn as text.
@@ -50,7 +50,7 @@ int Label_number(const std::string& text) {
 void Click_label(const std::string& window, const Label_columns& lc, const char* text) {
     const int i = Label_number(text);
     ASSERT_NE(i, 0) << text;
-    Click(window, (lc[i].Left + lc[i].Right) / 2, 475);
+    ASSERT_TRUE(Click(window, (lc[i].Left + lc[i].Right) / 2, 475)) << text;
 }
 
 }   // namespace
@@ -85,9 +85,9 @@ TEST(Window, KeyQQuits) {
     // Real (XTEST) key presses reach the window that holds the focus. One key
     // at a time: a key already waiting when the program takes one is dropped.
     const Window_shot before = w.px.shot(w.id);
-    Xdo("key x");
+    ASSERT_TRUE(Xdo("key x"));
     ASSERT_TRUE(w.px.changed_from(w.id, before));
-    Xdo("key q");
+    ASSERT_TRUE(Xdo("key q"));
     EXPECT_EQ(w.p->finish(), 0);
     const std::vector<std::string> log = w.dir.lines("tarvel.log");
     ASSERT_EQ(log.size(), 8u);
