@@ -2,11 +2,9 @@
 // input/output error report.
 #include "datafiles/logfile.hpp"
 
-#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
-#include <new>
 #include <sstream>
 
 #include <unistd.h>
@@ -14,20 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "datafiles/iofail.hpp"
+#include "tests/support/allocations.hpp"
 #include "tests/support/tempdir.hpp"
-
-// Every allocation of this test program, refused on request: a report that
-// must say that memory has run out may need none itself.
-std::atomic<bool> Refuse_allocation{false};
-
-void* operator new(std::size_t size) {
-    void* p = Refuse_allocation ? nullptr : std::malloc(size ? size : 1);
-    if (p == nullptr) throw std::bad_alloc();
-    return p;
-}
-// Out of line, so that the compiler does not take free() for a mismatch with new.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -75,15 +61,30 @@ TEST(LogfileDeath, FailingFileOperationsAreTheIoReport) {
         testing::ExitedWithCode(42),
         "^tarvelgx: cannot write file '/dev/full': No space left on device\n$");
     // Memory that runs out before there is a log to say so in: the report
-    // itself asks for none.
+    // itself asks for none. Nor does any other report: a write can fail
+    // when memory has run out too.
     EXPECT_EXIT(
         {
             Logfile none;
             Tables t;
-            Refuse_allocation = true;
+            Failing_allocation = Allocations + 1;
             Stop_short_of_memory(none, t, false);
         },
         testing::ExitedWithCode(42), "^tarvelgx: there is not enough memory\n$");
+    EXPECT_EXIT(
+        {
+            errno = ENOSPC;
+            Failing_allocation = Allocations + 1;
+            Io_failure("write", "tarvel\n.out");
+        },
+        testing::ExitedWithCode(42),
+        "^tarvelgx: cannot write file 'tarvel\\\\n.out': No space left on device\n$");
+    EXPECT_EXIT(
+        {
+            Failing_allocation = Allocations + 1;
+            Io_failure_display(":0");
+        },
+        testing::ExitedWithCode(42), "^tarvelgx: cannot use display ':0': the connection is lost\n$");
 }
 
 // The report can end a run while worker threads still read the tables: it

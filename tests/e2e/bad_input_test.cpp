@@ -43,17 +43,6 @@ Outcome Run_in(const std::string& program, const Temp_dir& dir,
     return Run_program(dir, args, keys, setup);
 }
 
-std::string Noisy_sine(int n, double step = 0.1) {
-    std::string text;
-    char line[64];
-    for (int i = 0; i < n; ++i) {
-        std::snprintf(line, sizeof line, "%.6f %.6f\n", i * step,
-                      std::sin(i * step) + ((i * 37) % 11 - 5) * 0.02);
-        text += line;
-    }
-    return text;
-}
-
 std::vector<std::string> Normal_log(int n) {
     const std::string N = std::to_string(n);
     return {Started,

@@ -7,7 +7,6 @@
 // libraries and layout.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,22 +19,6 @@
 namespace {
 
 const std::string Stopped_nicely = std::string(Version_text) + " has stopped nicely.";
-
-// n points of a sine on 0 to 10 with noise of up to 0.1 and no errors given:
-// the first curve interpolates, with markers in most intervals.
-std::string Noisy_sine(int n) {
-    std::string text;
-    unsigned seed = 12345;
-    char line[64];
-    for (int i = 0; i < n; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        const double x = 10.0 * i / n;
-        std::snprintf(line, sizeof line, "%.9f %.9f\n", x,
-                      std::sin(x) + 0.2 * ((seed >> 8) % 10001 / 10000.0 - 0.5));
-        text += line;
-    }
-    return text;
-}
 
 // The least limit, to within step bytes, at which fits(limit) holds, for a
 // fits that fails at lo and holds at hi.
@@ -78,7 +61,7 @@ protected:
 TEST_P(MemoryLimit, WorkersFitWhereOneCpuFits) {
     ASSERT_GT(Ahead_workers(), 0) << "the test needs two CPUs or more, so that the run has workers";
     dir.write("tarvel.cfg", Memory_cfg);
-    dir.write("data.dat", Noisy_sine(20000));
+    dir.write("data.dat", Noisy_sine(20000, 0.0005));
     const std::string keys = "1-xq";   // two refits and a zoom
     const Outcome whole = Run_with(0, true, keys);
     ASSERT_EQ(whole.status, 0) << whole;
@@ -104,7 +87,7 @@ TEST_P(MemoryLimit, WorkersFitWhereOneCpuFits) {
 TEST_P(MemoryLimit, MemoryRunningOutAfterTheTablesIsTheLoggedStop) {
     const int n = 2000;
     dir.write("tarvel.cfg", Memory_cfg);
-    dir.write("data.dat", Noisy_sine(n));
+    dir.write("data.dat", Noisy_sine(n, 0.005));
     const std::string last_table = Allocated("R[0.." + std::to_string(n) + ",0..6]");
     auto tables_made = [&](long long limit) {
         Run_with(limit, false, "q");

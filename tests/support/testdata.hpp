@@ -21,6 +21,20 @@ inline std::string Sine_data() {
     return text;
 }
 
+// n points of a sine, x from 0 in steps of step, with noise of up to 0.1 that
+// repeats every 11 points: without errors given, the first curve has markers
+// in most intervals.
+inline std::string Noisy_sine(int n, double step = 0.1) {
+    std::string text;
+    char line[64];
+    for (int i = 0; i < n; ++i) {
+        std::snprintf(line, sizeof line, "%.6f %.6f\n", i * step,
+                      std::sin(i * step) + ((i * 37) % 11 - 5) * 0.02);
+        text += line;
+    }
+    return text;
+}
+
 // 40 points of a sine with a small ripple, x from 0 to 3.9: the window tests'
 // data, whose screens they compare pixel for pixel.
 inline std::string Ripple_data() {

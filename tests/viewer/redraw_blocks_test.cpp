@@ -17,7 +17,7 @@
 #include <set>
 #include <thread>
 #include <utility>
-#include "allocations.hpp"
+#include "tests/support/allocations.hpp"
 #include "datafiles/numtext.hpp"
 #include "numerics/extrema.hpp"
 #include "redraw_fixture.hpp"

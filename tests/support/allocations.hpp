@@ -1,5 +1,5 @@
-// Every allocation of the viewer's test program through operator new is
-// counted, and a test can make one of them fail: the Failing_allocation-th
+// Every allocation through operator new of a test program that links
+// allocations.cpp (the viewer's and the data files') is counted, and a test can make one of them fail: the Failing_allocation-th
 // (0: none) throws std::bad_alloc, as when memory runs out. While
 // Threads_before is set (to Thread_count() before a pass), the allocation
 // numbered k (from 1) also notes in Beside_threads[k] whether the process

@@ -1,6 +1,6 @@
-// operator new and delete of the viewer's test program: malloc and free,
+// operator new and delete of the test programs that link this file: malloc and free,
 // counted, with one allocation failing on demand (allocations.hpp).
-#include "allocations.hpp"
+#include "tests/support/allocations.hpp"
 
 #include <cstdlib>
 #include <cstring>
