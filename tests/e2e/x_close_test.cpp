@@ -5,8 +5,6 @@
 // waits behind it; a close is never dropped so. Without the mouse (2 bits) it
 // takes every key in turn, the close too.
 #include <gtest/gtest.h>
-#include <cmath>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,18 +29,6 @@ void Expect_quit(Program& run, const Temp_dir& dir) {
     const std::vector<std::string> log = dir.lines("tarvel.log");
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), Version + " has stopped nicely.");
-}
-
-// 1e5 points of a sine with a ripple: a pass writes an output file of megabytes.
-std::string Large_data() {
-    std::string text;
-    char line[64];
-    for (int i = 0; i < 100000; ++i) {
-        std::snprintf(line, sizeof line, "%.5f %.6f\n", i * 1e-4,
-                      std::sin(i * 1e-4) + (i % 3) * 0.01);
-        text += line;
-    }
-    return text;
 }
 
 }   // namespace
@@ -82,7 +68,7 @@ TEST(Xclose, CloseBehindAKeyEndsTheRun) {
 // is a pipe that the test reads: once its first bytes have come, the pass
 // waits for the test to read the rest, and the inputs come while it runs.
 TEST(Xclose, CloseDuringAPassEndsTheRunOnceThePassIsOver) {
-    const std::string data = Large_data();
+    const std::string data = Noisy_sine(100000, 1e-4);   // an output file of megabytes
     std::string want;
     {
         Temp_dir dir;
