@@ -124,10 +124,11 @@ void* Run_worker(void* worker) {
 // use must fail with std::bad_alloc only as a whole, having changed nothing.
 // However the caller leaves, the workers are ended and joined first.
 //
-// The slots and their records live on the caller's stack, and the first
-// block is made before the others, as the caller alone would make its one
-// block: what the workers held is given back whole, and leaves no small
-// piece of the heap between the caller's memory and the rest.
+// The slots and their records live on the caller's stack, and the caller's
+// own block (slot 0) is constructed before the other slots, as the caller
+// alone would construct its one block: what the workers held is given back
+// whole, and leaves no small piece of the heap between the caller's memory
+// and the rest.
 constexpr std::chrono::microseconds Look_again{500};
 // The most workers a pass takes: Ahead_workers asks for six at most, the
 // block tests for more.

@@ -44,6 +44,13 @@ struct Program_setup {
 // The exit status of a child whose set-up before the exec failed.
 constexpr int Setup_failed = 125;
 
+// In the child: the soft and hard limit n of a resource (ulimit), or the end
+// of the child with Setup_failed.
+inline void Limit_or_fail(int resource, rlim_t n) {
+    const rlimit limit{n, n};
+    if (setrlimit(resource, &limit) != 0) _exit(Setup_failed);
+}
+
 // In the child: an empty /dev for it alone, a tmpfs in a mount namespace of
 // its own (inside a user namespace of its own when it may not make one as it is).
 inline bool Empty_dev() {
@@ -90,18 +97,13 @@ public:
             }
             for (int fd : setup.closed) close(fd);
             if (setup.max_processes > 0) {
-                const rlim_t n = rlim_t(setup.max_processes);
-                const rlimit limit{n, n};
-                if (setrlimit(RLIMIT_NPROC, &limit) != 0) _exit(Setup_failed);
+                Limit_or_fail(RLIMIT_NPROC, rlim_t(setup.max_processes));
                 const uid_t id = Limited_uid();
                 if (getuid() == 0 &&
                     (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0))
                     _exit(Setup_failed);
             }
-            if (setup.file_size > 0) {
-                const rlimit limit{rlim_t(setup.file_size), rlim_t(setup.file_size)};
-                if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(Setup_failed);
-            }
+            if (setup.file_size > 0) Limit_or_fail(RLIMIT_FSIZE, rlim_t(setup.file_size));
             if (setup.no_dev && !Empty_dev()) _exit(Setup_failed);
             if (!setup.keep_display) unsetenv("DISPLAY");
             if (!setup.keep_display && !setup.display.empty())
@@ -120,11 +122,8 @@ public:
                 if (sched_setaffinity(0, sizeof cpus, &cpus) != 0) _exit(Setup_failed);
             }
             // Last: from here on the child may allocate no more.
-            if (setup.max_address_space > 0) {
-                const rlim_t n = rlim_t(setup.max_address_space);
-                const rlimit limit{n, n};
-                if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(Setup_failed);
-            }
+            if (setup.max_address_space > 0)
+                Limit_or_fail(RLIMIT_AS, rlim_t(setup.max_address_space));
             alarm(setup.seconds);
             execv(setup.program.c_str(), argv.data());
             _exit(127);
