@@ -11,26 +11,40 @@
 
 namespace {
 
-// How a name shows one byte: control bytes and DEL escaped, the rest as it
-// is. The length of the text put into out.
-int Escaped_byte(char ch, char (&out)[4]) {
+// A character of a name as the messages show it: control bytes and DEL
+// escaped, and so are the UTF-8 forms of the C1 controls (C2 80 to C2 9F),
+// which some terminals obey as they obey ESC (U+009B as ESC [). Every other
+// byte stands as it is: a name in any encoding is an ordinary name.
+struct Shown {
+    char text[8];
+    std::size_t length;   // of text
+    std::size_t taken;    // bytes of the name
+};
+
+Shown Shown_at(std::string_view name, std::size_t i) {
     static constexpr char hex[] = "0123456789abcdef";
-    const unsigned char c = static_cast<unsigned char>(ch);
+    const unsigned char c = static_cast<unsigned char>(name[i]);
     const char named = c == '\n' ? 'n' : c == '\t' ? 't' : c == '\r' ? 'r' : '\0';
-    if (named != '\0') {
-        out[0] = '\\';
-        out[1] = named;
-        return 2;
+    if (named != '\0') return {{'\\', named}, 2, 1};
+    const unsigned char next = i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0;
+    const bool c1 = c == 0xc2 && next >= 0x80 && next <= 0x9f;
+    if (c >= 0x20 && c != 0x7f && !c1) return {{name[i]}, 1, 1};
+    Shown s{{}, 0, c1 ? 2u : 1u};
+    for (std::size_t k = 0; k < s.taken; ++k) {
+        const unsigned char b = static_cast<unsigned char>(name[i + k]);
+        for (char t : {'\\', 'x', hex[b >> 4], hex[b & 0xf]}) s.text[s.length++] = t;
     }
-    if (c < 0x20 || c == 0x7f) {
-        out[0] = '\\';
-        out[1] = 'x';
-        out[2] = hex[c >> 4];
-        out[3] = hex[c & 0xf];
-        return 4;
+    return s;
+}
+
+// put(text) for each character of the name as shown.
+template <class Put>
+void Put_shown(std::string_view name, Put put) {
+    for (std::size_t i = 0; i < name.size();) {
+        const Shown s = Shown_at(name, i);
+        put(std::string_view(s.text, s.length));
+        i += s.taken;
     }
-    out[0] = ch;
-    return 1;
 }
 
 // The report's line, put together in room of its own: a write can fail when
@@ -44,8 +58,7 @@ public:
         return *this;
     }
     Report_line& escaped(std::string_view name) {
-        char one[4];
-        for (char c : name) *this << std::string_view(one, std::size_t(Escaped_byte(c, one)));
+        Put_shown(name, [this](std::string_view text) { *this << text; });
         return *this;
     }
     // The one line on standard error, then the end of the run. The report can
@@ -68,8 +81,7 @@ private:
 
 std::string Escaped(std::string_view name) {
     std::string out;
-    char one[4];
-    for (char c : name) out.append(one, std::size_t(Escaped_byte(c, one)));
+    Put_shown(name, [&out](std::string_view text) { out += text; });
     return out;
 }
 

@@ -6,7 +6,8 @@
 #include <string_view>
 
 // A name (of a file, of a display) as the program's messages show it: one
-// line, its control bytes and DEL written escaped, every other byte as it is.
+// line, its control bytes, DEL and the UTF-8 forms of the C1 controls written
+// escaped, every other byte as it is.
 std::string Escaped(std::string_view name);
 
 [[noreturn]] void Io_failure(std::string_view operation, std::string_view file);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "config/lookup.hpp"
+#include "datafiles/iofail.hpp"
 #include "config/settings.hpp"
 #include "platform/dialogs/dialogs.hpp"
 #include "viewer/startup.hpp"
@@ -23,7 +24,9 @@ std::string Ask_for_data_file() {
     const std::string line1 = Cut255("Input file (" + name + ") cannot be read!");
     const std::string line2 =
         "Check the configuration file and/or the first command line parameter!";
-    dwgmsg(("Stopped with error!||" + line1 + "|" + line2).c_str());
+    // The box, which says it on standard error when there is no display,
+    // shows the name as every message does; the log keeps it as it is.
+    dwgmsg(("Stopped with error!||" + Escaped(line1) + "|" + line2).c_str());
     Log_line(r.log, line1);
     Log_line(r.log, line2);
     Stopped(r.t, false);

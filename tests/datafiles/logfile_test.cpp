@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "datafiles/iofail.hpp"
@@ -100,9 +101,10 @@ TEST(LogfileDeath, TheReportRunsNoExitHandler) {
         testing::ExitedWithCode(42), testing::Eq("tarvelgx: cannot write file 'x'\n"));
 }
 
-// Control bytes and DEL in a name are written escaped, so that the report
-// stays one line; every other byte, a backslash too, stands as it is. So is
-// the name of a display that is lost.
+// Control bytes, DEL and the UTF-8 forms of the C1 controls in a name are
+// written escaped, so that the report stays one line and a terminal obeys
+// nothing in it; every other byte, a backslash too, stands as it is (names in
+// any encoding are ordinary). So is the name of a display that is lost.
 TEST(LogfileDeath, TheReportNamesAnyFileOnOneLine) {
     const struct {
         std::string name, shown;
@@ -110,6 +112,10 @@ TEST(LogfileDeath, TheReportNamesAnyFileOnOneLine) {
         {"two\nlines.dat", "two\\nlines.dat"},
         {"tab\tcr\r.dat", "tab\\tcr\\r.dat"},
         {std::string("nul\0esc\x1b del\x7f", 13), "nul\\x00esc\\x1b del\\x7f"},
+        {"us\x1f sp\x20.dat", "us\\x1f sp .dat"},
+        {"csi\xc2\x9b" "31m first\xc2\x80 last\xc2\x9f",
+         "csi\\xc2\\x9b31m first\\xc2\\x80 last\\xc2\\x9f"},
+        {"nbsp\xc2\xa0 lone\x9b latin\xe9 cut\xc2", "nbsp\xc2\xa0 lone\x9b latin\xe9 cut\xc2"},
         {"caf\xc3\xa9 back\\slash 'q'.dat", "caf\xc3\xa9 back\\slash 'q'.dat"},
     };
     for (const auto& c : cases)
@@ -126,6 +132,18 @@ TEST(LogfileDeath, TheReportNamesAnyFileOnOneLine) {
             Io_failure_display(c.name), testing::ExitedWithCode(42),
             testing::Eq("tarvelgx: cannot use display '" + c.shown + "': the connection is lost\n"))
             << c.shown;
+}
+
+// A name of some kilobytes (a display's can be any length) makes a report
+// longer than its room: it is cut, and still ends its one line.
+TEST(LogfileDeath, AReportPastItsRoomIsCutToOneLine) {
+    const std::string name(8000, '\x01');   // 32000 bytes escaped
+    auto one_cut_line = [](const std::string& err) {
+        return err.starts_with("tarvelgx: cannot use display '\\x01") && err.size() > 4096 &&
+               err.size() < 32000 && err.find('\n') == err.size() - 1;
+    };
+    EXPECT_EXIT(Io_failure_display(name), testing::ExitedWithCode(42),
+                testing::Truly(one_cut_line));
 }
 
 struct Headcase {

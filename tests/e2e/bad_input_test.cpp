@@ -173,7 +173,8 @@ TEST_P(BadInput, ExtremeValuesEndWithoutCrashOrHang) {
         column([](int i) { return std::to_string(i) + "e-4000 " + std::to_string(i % 3); }),
         column([](int i) { return std::to_string(i) + "e-4000 1e4000"; }),
         column([](int i) {
-            return (i % 2 ? "-" : "") + std::to_string(i) + "e4900 " + std::to_string(i) + "e-4900";
+            return std::string(i % 2 ? "-" : "") + std::to_string(i) + "e4900 " + std::to_string(i) +
+                   "e-4900";
         }),
         column([](int i) { return std::to_string(i) + " 1 1e-4000"; }),
         column([](int i) { return std::to_string(i) + " 1 1e4000"; }),
@@ -289,6 +290,51 @@ TEST_P(BadInput, UnwritableResultFilesAreTheIoReport) {
     }
 }
 
+// Every name the program writes on standard error shows its control bytes
+// and the UTF-8 forms of the C1 controls escaped, so that a name can neither
+// break the line nor steer the terminal (ESC [ and U+009B both start a
+// control sequence): the data file in the error box (which goes to standard
+// error without a display), a file of the input/output report and a display
+// that cannot be opened. The log keeps the names as they are.
+TEST_P(BadInput, NamesOnStandardErrorCarryNoControlByte) {
+    const std::string name = "e\x1b[31m\x1f\xc2\x9b" "x", shown = "e\\x1b[31m\\x1f\\xc2\\x9bx";
+    struct Case {
+        std::string cfg, arg, display;
+        int status;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {Memory_cfg, name + "\n.dat", "", 0, shown + "\\n.dat"},
+        {Memory_cfg, name + "dir", "", 0, shown + "dir"},
+        {Memory_cfg + "OutputFileName = " + name + "/out\n", "data.dat", "", 42, shown + "/out"},
+        {Memory_cfg + "CalcDataFileName = " + name + "/cal\n", "data.dat", "", 42, shown + "/cal"},
+        {Memory_cfg + "LogFileName = " + name + "/log\n", "data.dat", "", 42, shown + "/log"},
+        {"", "data.dat", name + "\n:0", 0, shown + "\\n:0"},
+    };
+    for (const Case& c : cases) {
+        Temp_dir d;
+        d.write("tarvel.cfg", c.cfg);
+        d.write("data.dat", Noisy_sine(20));
+        ASSERT_EQ(mkdir(d.file(name + "dir").c_str(), 0755), 0);
+        Program_setup setup;
+        setup.program = program();
+        setup.display = c.display;
+        const Outcome o = Run_program(d, {c.arg}, F3 + "q", setup);
+        EXPECT_EQ(o.status, c.status) << o;
+        EXPECT_NE(o.err.find(c.shown), std::string::npos) << o;
+        for (std::size_t i = 0; i < o.err.size(); ++i) {
+            const unsigned char b = o.err[i], next = i + 1 < o.err.size() ? o.err[i + 1] : 0;
+            EXPECT_TRUE((b >= 0x20 && b != 0x7f && !(b == 0xc2 && next >= 0x80 && next <= 0x9f)) ||
+                        b == '\n')
+                << "byte " << i << " of " << o;
+        }
+    }
+    Temp_dir d;
+    d.write("tarvel.cfg", Memory_cfg);
+    ASSERT_EQ(Run_in(program(), d, {name + ".dat"}, "q").status, 0);
+    EXPECT_EQ(d.lines("tarvel.log").at(1), "Input file (" + name + ".dat) cannot be read!");
+}
+
 // Standard error a pipe whose reader has gone (a launcher that has quit,
 // "2>&1 | head"): writing to it fails like any other write, it is no signal.
 // The error box's lines, which go to standard error without a display, still
@@ -401,7 +447,10 @@ TEST_P(BadInput, ClosedStandardDescriptorsLeaveTheFilesAlone) {
         for (bool no_dev : {false, true})
             for (const std::vector<int>& closed : closings) {
                 std::string trace = c.name + std::string(no_dev ? ", no /dev" : "") + ", closed:";
-                for (int fd : closed) trace += " " + std::to_string(fd);
+                for (int fd : closed) {
+                    trace += ' ';
+                    trace += std::to_string(fd);
+                }
                 Temp_dir d;
                 d.write("tarvel.cfg", c.cfg);
                 d.write("data.dat", Noisy_sine(20));

@@ -121,6 +121,9 @@ TEST_F(Choice, UnreadableFileShowsTheBoxLogsTwoLinesAndStops) {
          "Input file \\(pipe.dat\\)"},
         {"a device never ends", "/dev/zero", "Input file (/dev/zero) cannot be read!",
          "Input file \\(/dev/zero\\)"},
+        {"the box shows control bytes escaped, the log as they are", "no\x1b[31m\xc2\x9bred\x1f.dat",
+         "Input file (no\x1b[31m\xc2\x9bred\x1f.dat) cannot be read!",
+         "\nInput file \\(no\\\\x1b\\[31m\\\\xc2\\\\x9bred\\\\x1f\\.dat\\) cannot be read!\n"},
     };
     ASSERT_EQ(mkfifo("pipe.dat", 0644), 0);
     for (const Failure_case& c : cases) {
