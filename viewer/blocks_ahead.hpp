@@ -133,7 +133,9 @@ constexpr std::chrono::microseconds Look_again{500};
 // The most workers a pass takes: Ahead_workers asks for six at most, the
 // block tests for more.
 constexpr int Most_workers = 8;
-constexpr int Most_slots = 2 * Most_workers + 4;
+// Room for a round of blocks in the making and as many made.
+constexpr int Slots_for(int workers) { return 2 * workers + 4; }
+constexpr int Most_slots = Slots_for(Most_workers);
 
 template <class Block, class Make, class Use>
 void Blocks_in_turn(int from, int count, Block& block, Make& make, Use& use) {
@@ -143,28 +145,37 @@ void Blocks_in_turn(int from, int count, Block& block, Make& make, Use& use) {
     }
 }
 
-// The blocks with workers in the slots block[0 .. slots - 1]: the number of
-// blocks taken, count unless memory ran out (or no worker could start) and
-// the rest is left to the caller alone.
-template <class Block, class Make, class Use>
-int Blocks_by_workers(int count, int workers, int slots, std::optional<Block>* block, Make& make,
-                      Use& use, Thread_start start) {
-    const Worker_stacks stacks(workers);
-    if (!stacks.mapped()) return 0;
-    // Per slot: the number of the block made into it, and whether the worker
-    // gave it up unmade. Written under the lock, read by the caller without it.
-    std::atomic<int> made[Most_slots];
-    bool unmade[Most_slots] = {};
-    for (int s = 0; s < slots; ++s) made[s].store(-1, std::memory_order_relaxed);
-    std::atomic<int> used = 0;   // blocks the caller has taken
-    int next = 0;                // the next block for a worker to take
-    int awaited = -1;            // the block the caller waits for, if any
-    std::mutex m;
-    // slot_recheck is not signalled while blocks remain: a worker without a
-    // free slot sleeps Look_again with the lock released and looks again.
-    std::condition_variable slot_recheck, block_made;
+// Starts up to `workers` threads that run worker, each on its stack; the
+// number started (fewer than asked where the system refuses more).
+template <class Worker>
+int Start_workers(int workers, const Worker_stacks& stacks, pthread_t* threads, Worker& worker,
+                  Thread_start start) {
+    int started = 0;
+    while (started < workers) {
+        pthread_attr_t attr;
+        if (pthread_attr_init(&attr) != 0) break;
+        const bool failed =
+            pthread_attr_setstack(&attr, stacks.stack(started), Worker_stack) != 0 ||
+            start(&threads[started], &attr, Run_worker<Worker>, &worker) != 0;
+        pthread_attr_destroy(&attr);
+        if (failed) break;
+        ++started;
+    }
+    return started;
+}
 
-    auto worker = [&] {
+// What the caller and the workers share in a pass with workers: the slots
+// block[0 .. slots - 1] and their records, on the caller's stack.
+template <class Block, class Make>
+struct Pipeline {
+    Pipeline(int count, int slots, std::optional<Block>* block, Make& make)
+        : count(count), slots(slots), block(block), make(make) {
+        for (int s = 0; s < slots; ++s) made[s].store(-1, std::memory_order_relaxed);
+    }
+
+    // A worker: the next block number as soon as its slot is free, until no
+    // block is left.
+    void work() {
         std::unique_lock<std::mutex> lock(m);
         for (;;) {
             while (next < count && next >= used.load(std::memory_order_acquire) + slots)
@@ -183,43 +194,72 @@ int Blocks_by_workers(int count, int workers, int slots, std::optional<Block>* b
             made[b % slots].store(b, std::memory_order_release);
             if (awaited == b) block_made.notify_one();
         }
-    };
-    pthread_t threads[Most_workers];
-    int started = 0;
-    while (started < workers) {
-        pthread_attr_t attr;
-        if (pthread_attr_init(&attr) != 0) break;
-        const bool failed =
-            pthread_attr_setstack(&attr, stacks.stack(started), Worker_stack) != 0 ||
-            start(&threads[started], &attr, Run_worker<decltype(worker)>, &worker) != 0;
-        pthread_attr_destroy(&attr);
-        if (failed) break;   // fewer threads than asked
-        ++started;
     }
-    if (started == 0) return 0;
+
+    // The caller: block b once a worker has made it (or given it up, and the
+    // caller has made it).
+    Block& take(int b) {
+        if (made[b % slots].load(std::memory_order_acquire) != b) {
+            std::unique_lock<std::mutex> lock(m);
+            awaited = b;
+            block_made.wait(lock,
+                            [&] { return made[b % slots].load(std::memory_order_relaxed) == b; });
+            awaited = -1;
+        }
+        Block& mine = *block[b % slots];
+        if (unmade[b % slots]) make(b, mine);
+        return mine;
+    }
+    // The caller is done with block b: its slot is free.
+    void taken(int b) { used.store(b + 1, std::memory_order_release); }
+
     // No block is handed out any more; a worker returns once its block is made.
-    auto end_workers = [&] {
+    void stop() {
         {
             std::lock_guard<std::mutex> lock(m);
             next = count;
         }
         slot_recheck.notify_all();
+    }
+
+    const int count, slots;
+    std::optional<Block>* const block;
+    Make& make;
+    // Per slot: the number of the block made into it, and whether the worker
+    // gave it up unmade. Written under the lock, read by the caller without it.
+    std::atomic<int> made[Most_slots];
+    bool unmade[Most_slots] = {};
+    std::atomic<int> used = 0;   // blocks the caller has taken
+    int next = 0;                // the next block for a worker to take
+    int awaited = -1;            // the block the caller waits for, if any
+    std::mutex m;
+    // slot_recheck is not signalled while blocks remain: a worker without a
+    // free slot sleeps Look_again with the lock released and looks again.
+    std::condition_variable slot_recheck, block_made;
+};
+
+// The blocks with workers in the slots block[0 .. slots - 1]: the number of
+// blocks taken, count unless memory ran out (or no worker could start) and
+// the rest is left to the caller alone.
+template <class Block, class Make, class Use>
+int Blocks_by_workers(int count, int workers, int slots, std::optional<Block>* block, Make& make,
+                      Use& use, Thread_start start) {
+    const Worker_stacks stacks(workers);
+    if (!stacks.mapped()) return 0;
+    Pipeline<Block, Make> p(count, slots, block, make);
+    auto worker = [&p] { p.work(); };
+    pthread_t threads[Most_workers];
+    const int started = Start_workers(workers, stacks, threads, worker, start);
+    if (started == 0) return 0;
+    auto end_workers = [&] {
+        p.stop();
         for (int w = 0; w < started; ++w) pthread_join(threads[w], nullptr);
     };
     int b = 0;
     try {
         for (; b < count; ++b) {
-            Block& mine = *block[b % slots];
-            if (made[b % slots].load(std::memory_order_acquire) != b) {
-                std::unique_lock<std::mutex> lock(m);
-                awaited = b;
-                block_made.wait(
-                    lock, [&] { return made[b % slots].load(std::memory_order_relaxed) == b; });
-                awaited = -1;
-            }
-            if (unmade[b % slots]) make(b, mine);
-            use(mine);
-            used.store(b + 1, std::memory_order_release);
+            use(p.take(b));
+            p.taken(b);
         }
     } catch (const std::bad_alloc&) {
         end_workers();
@@ -241,8 +281,7 @@ void Blocks_ahead(int count, int workers, Make make, Use use, Thread_start start
     block[0].emplace();   // the caller's own, as without workers
     int taken = 0;
     if (workers > 0 && count > 1) {
-        // Room for a round of blocks in the making and as many made.
-        const int slots = 2 * workers + 4;
+        const int slots = Slots_for(workers);
         bool room = true;
         try {
             for (int s = 1; s < slots; ++s) block[s].emplace();

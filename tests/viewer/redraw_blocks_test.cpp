@@ -42,7 +42,10 @@ Memory_run Wavy_run(int n) {
 
 std::string Reals(std::initializer_list<long double> vs, int P) {
     std::string s;
-    for (long double v : vs) s += (s.empty() ? "" : " ") + Realtext(v, P);
+    for (long double v : vs) {
+        if (!s.empty()) s += ' ';
+        s += Realtext(v, P);
+    }
     return s;
 }
 
@@ -175,6 +178,19 @@ TEST(BlocksAhead, RefusedThreadsLeaveTheBlocksAsTheyAre) {
     }
 }
 
+// Asked for more workers than a pass takes, it starts Most_workers of them.
+TEST(BlocksAhead, NoMoreWorkersThanAPassTakes) {
+    Refused_from = 1 << 20;   // none refused
+    Starts = 0;
+    std::vector<int> seen;
+    Blocks_ahead<int>(
+        200, Most_workers + 5, [](int b, int& block) { block = b; },
+        [&](int block) { seen.push_back(block); }, Refusing_start);
+    EXPECT_EQ(Starts, Most_workers);
+    ASSERT_EQ(seen.size(), 200u);
+    for (int b = 0; b < 200; ++b) EXPECT_EQ(seen[b], b);
+}
+
 // A block that records who made it.
 struct Made_by {
     int b = -1;
@@ -236,6 +252,42 @@ TEST(BlocksAhead, NoMemoryForTheSlotsLeavesOneBlockOnTheCaller) {
     ASSERT_EQ(seen.size(), 50u);
     for (int b = 0; b < 50; ++b) EXPECT_EQ(seen[b], b);
     EXPECT_EQ(Scarce_block::live, 0);
+}
+
+// Memory for the slots and no more: the caller's first use, which needs room
+// for a moment, runs short while the workers hold every slot. The workers
+// end and give back all they held, and only that lets the caller go on
+// alone, in its own block.
+struct Budget_block {
+    static inline int room = 0;   // blocks that can still be had
+    int b = -1;
+    Budget_block() {
+        if (room == 0) throw std::bad_alloc();
+        --room;
+    }
+    ~Budget_block() { ++room; }
+    Budget_block(const Budget_block&) = delete;
+    Budget_block& operator=(const Budget_block&) = delete;
+};
+
+TEST(BlocksAhead, WorkersGiveBackTheSlotsBeforeTheCallerGoesOnAlone) {
+    const int workers = 4;
+    Budget_block::room = Slots_for(workers);
+    int short_uses = 0;
+    std::vector<int> seen;
+    Blocks_ahead<Budget_block>(
+        100, workers, [](int b, Budget_block& block) { block.b = b; },
+        [&](const Budget_block& block) {
+            if (Budget_block::room == 0) {
+                ++short_uses;
+                throw std::bad_alloc();
+            }
+            seen.push_back(block.b);
+        });
+    EXPECT_EQ(short_uses, 1);
+    ASSERT_EQ(seen.size(), 100u);
+    for (int b = 0; b < 100; ++b) EXPECT_EQ(seen[b], b);
+    EXPECT_EQ(Budget_block::room, Slots_for(workers));
 }
 
 // A block a worker cannot make is made by the caller; a failure that stays
