@@ -4,10 +4,12 @@
 // workers and writes the same files. Memory that runs out after the tables
 // exist ends the run with its log line and status 0. Each test finds the
 // limits it needs by runs of its own, since they move with the machine's
-// libraries and layout.
+// libraries and layout. Not in the AddressSanitizer build, whose shadow
+// memory takes more address space than any limit.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "tests/support/testdata.hpp"
 #include "viewer/blocks_ahead.hpp"
 
+#ifndef __SANITIZE_ADDRESS__
 namespace {
 
 const std::string Stopped_nicely = std::string(Version_text) + " has stopped nicely.";
@@ -35,34 +38,34 @@ constexpr long long MiB = 1 << 20;
 
 class MemoryLimit : public ::testing::TestWithParam<std::string> {
 protected:
-    void SetUp() override {
-#ifdef __SANITIZE_ADDRESS__
-        GTEST_SKIP() << "AddressSanitizer's shadow memory takes more address space than any limit";
-#endif
+    Program_setup Setup(long long limit, bool one_cpu) const {
+        Program_setup setup;
+        setup.program = GetParam();
+        setup.max_address_space = limit;
+        setup.one_cpu = one_cpu;
+        return setup;
     }
     // A run in dir on the memory driver, under the limit (0: none), with no
     // file of an earlier run left.
     Outcome Run_with(long long limit, bool one_cpu, const std::string& keys) const {
         std::remove(dir.file("tarvel.log").c_str());
         std::remove(dir.file("tarvel.out").c_str());
-        Program_setup setup;
-        setup.program = GetParam();
-        setup.max_address_space = limit;
-        setup.one_cpu = one_cpu;
-        return Run_program(dir, {"data.dat"}, keys, setup);
+        return Run_program(dir, {"data.dat"}, keys, Setup(limit, one_cpu));
     }
     Temp_dir dir;
 };
 
 }   // namespace
 
-// The one-CPU run's least limit is found first; the default run, with its
-// workers, then writes the one-CPU run's files from a little above it up.
+// The one-CPU run's least limit is found first, to within a MiB; the default
+// run, with its workers, then writes the one-CPU run's files from a little
+// above it up. The runs above it go side by side, each in a directory of its
+// own. 5000 points make 40 blocks of intervals, many more than the slots.
 TEST_P(MemoryLimit, WorkersFitWhereOneCpuFits) {
     ASSERT_GT(Ahead_workers(), 0) << "the test needs two CPUs or more, so that the run has workers";
+    const std::string data = Noisy_sine(5000, 0.002), keys = "1-xq";   // two refits and a zoom
     dir.write("tarvel.cfg", Memory_cfg);
-    dir.write("data.dat", Noisy_sine(20000, 0.0005));
-    const std::string keys = "1-xq";   // two refits and a zoom
+    dir.write("data.dat", data);
     const Outcome whole = Run_with(0, true, keys);
     ASSERT_EQ(whole.status, 0) << whole;
     const std::string log = dir.read("tarvel.log"), out = dir.read("tarvel.out");
@@ -72,13 +75,24 @@ TEST_P(MemoryLimit, WorkersFitWhereOneCpuFits) {
         return o.status == 0 && o.signal == 0 && dir.read("tarvel.log") == log;
     };
     ASSERT_TRUE(one_cpu_fits(512 * MiB));
-    const long long need = Least_limit(4 * MiB, 512 * MiB, MiB / 16, one_cpu_fits);
-    for (long long margin : {MiB, 8 * MiB, 32 * MiB}) {
-        const Outcome o = Run_with(need + margin, false, keys);
-        EXPECT_EQ(o.status, 0) << o << ", " << need << " + " << margin;
-        EXPECT_EQ(o.signal, 0) << need << " + " << margin;
-        EXPECT_EQ(dir.read("tarvel.log"), log) << need << " + " << margin;
-        EXPECT_TRUE(dir.read("tarvel.out") == out) << need << " + " << margin;
+    const long long need = Least_limit(4 * MiB, 512 * MiB, MiB, one_cpu_fits);
+    const long long margins[] = {MiB, 8 * MiB, 32 * MiB};
+    Temp_dir dirs[std::size(margins)];
+    std::vector<std::unique_ptr<Program>> runs;
+    for (std::size_t k = 0; k < std::size(margins); ++k) {
+        dirs[k].write("tarvel.cfg", Memory_cfg);
+        dirs[k].write("data.dat", data);
+        runs.push_back(
+            std::make_unique<Program>(dirs[k], std::vector<std::string>{"data.dat"},
+                                      Setup(need + margins[k], false)));
+        runs.back()->send(keys);
+    }
+    for (std::size_t k = 0; k < std::size(margins); ++k) {
+        const std::string at = std::to_string(need) + " + " + std::to_string(margins[k]);
+        EXPECT_EQ(runs[k]->finish(), 0) << at << ", stderr: " << runs[k]->errors();
+        EXPECT_EQ(runs[k]->signal_number(), 0) << at;
+        EXPECT_TRUE(dirs[k].read("tarvel.log") == log) << at;
+        EXPECT_TRUE(dirs[k].read("tarvel.out") == out) << at;
     }
 }
 
@@ -108,3 +122,4 @@ INSTANTIATE_TEST_SUITE_P(Programs, MemoryLimit, ::testing::ValuesIn(Programs()),
                              return info.index == 0 ? std::string("dynamic")
                                                     : std::string("static");
                          });
+#endif
