@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test; checks the
-# worker threads under ThreadSanitizer (tools/tsan.sh); builds the fuzz targets
-# and runs each for a few seconds (bench/fuzz.sh); then builds and runs the
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, last, so
-# that the run ends with ctest's summary.
+# Installs what is needed, builds everything and runs every test; builds
+# everything again as a Release build (-O3), whose inlining gives warnings of
+# its own; checks the worker threads under ThreadSanitizer (tools/tsan.sh);
+# builds the fuzz targets and runs each for a few seconds (bench/fuzz.sh); then
+# builds and runs the tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, last, so that the run ends with ctest's summary.
 # This is the CI: warnings are errors, and a window test whose X server does not
 # start fails (CI=true overrides TARVEL_SKIP_X_TESTS).
 set -euo pipefail
@@ -15,6 +16,9 @@ options=(-DBUILD_TESTING=ON -DTARVEL_BUILD_BENCH=ON -DTARVEL_WERROR=ON)
 cmake -S . -B build "${options[@]}"
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+cmake -S . -B build-release "${options[@]}" -DCMAKE_BUILD_TYPE=Release
+cmake --build build-release -j"$jobs"
 
 bash tools/tsan.sh
 bash bench/fuzz.sh 5

@@ -89,8 +89,8 @@ void Pointer_readout(Run& r, int mx, int my) {
     long double x = Col_to_data(sc, r.v, mx);
     long double y = Row_to_data(sc, r.v, my);
     int dd = r.s.Dd;
-    Draw_cut("(" + Shortnumber(x, dd) + "," + Shortnumber(y, dd) + ")", sc.Xmax, sc.Ymhei - 2,
-             sc.Gtopos);
+    Draw_cut(std::string("(") + Shortnumber(x, dd) + "," + Shortnumber(y, dd) + ")", sc.Xmax,
+             sc.Ymhei - 2, sc.Gtopos);
 }
 
 void Calc_key(Run& r) {

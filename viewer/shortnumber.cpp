@@ -50,10 +50,10 @@ std::string Positional(std::string mant, int exp, int digits) {
         t = std::string("0.") + d1 + frac;
     } else {
         std::string s = d1 + frac + std::string(35, '0');
-        s.insert(std::size_t(exp) + 1, ".");
+        s.insert(s.begin() + exp + 1, '.');
         t = exp + 1 >= digits ? s.substr(0, exp + 1) : s.substr(0, std::size_t(digits) + 1);
     }
-    if (negative) t = "-" + t;
+    if (negative) t.insert(t.begin(), '-');
     if (t.find('.') != std::string::npos) {
         while (t.back() == '0') t.pop_back();
         if (t.back() == '.') t.pop_back();

@@ -70,7 +70,7 @@ TEST_F(Calc, HeaderAndRowsAtWidth13) {
 }
 
 TEST_F(Calc, HeaderAtWidth26) {
-    prms[6] = "4";
+    prms[6] = std::string("4");
     Calcfile cal;
     Calc_request(cal, name, 26, prms, 0, fit.t, Dv);
     Calc_close(cal);

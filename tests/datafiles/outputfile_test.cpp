@@ -19,12 +19,8 @@ std::string Temp_name(const char* tag) {
 std::string Blanks(int n) { return std::string(std::size_t(n), ' '); }
 
 void Set_prms(std::string (&prms)[7], const std::string& data, const std::string& window) {
-    prms[1] = data;
-    prms[2] = "1";
-    prms[3] = "2";
-    prms[4] = "0";
-    prms[5] = "0";
-    prms[6] = window;
+    const std::string given[7] = {"", data, "1", "2", "0", "0", window};
+    std::copy(given + 1, given + 7, prms + 1);
 }
 
 TEST(Outputfile, WholeFileAtWidth13WithCurve) {

@@ -90,7 +90,8 @@ TEST(Realtext, RowsSameAsOneByOne) {
         for (int k = 0; k < count; ++k) {
             const unsigned pick = unsigned(g() % 8);
             v[k] = pick == 0 ? specials[g() % 8] : pick < 4 ? Random_bits(g) : Random_decimal(g);
-            want += (k ? " " : "") + reference::Realtext(v[k], width);
+            if (k > 0) want += ' ';
+            want += reference::Realtext(v[k], width);
         }
         int len = Realtexts_to(row, v, count, width);
         ASSERT_EQ(std::string(row, std::size_t(len)), want) << "width " << width;
