@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include "datafiles/logfile.hpp"
 #include "tests/support/tempdir.hpp"
+#include "tests/support/same.hpp"
 #include "datafiles/calcfile.hpp"
 #include "numerics/spline.hpp"
 
@@ -64,9 +65,10 @@ TEST_F(Calc, HeaderAndRowsAtWidth13) {
         Blanks(11) + "  Y" + Blanks(11) + "  Der1" + Blanks(8) + "  Der2" + Blanks(8) + "  Der3" +
         Blanks(8) + "  Int" + Blanks(9) + "\n" + row1 + row1 +
         " 2.500000e+00  6.000000e+00  2.000000e+00  0.000000e+00  0.000000e+00  8.750000e+00\n";
-    EXPECT_EQ(Read_file(name), expected);   // every row is in the file before the close
+    // Every row is in the file before the close.
+    EXPECT_TRUE(Same_bytes(Read_file(name), expected));
     Calc_close(cal);
-    EXPECT_EQ(Read_file(name), expected);
+    EXPECT_TRUE(Same_bytes(Read_file(name), expected));
 }
 
 TEST_F(Calc, HeaderAtWidth26) {
@@ -84,7 +86,7 @@ TEST_F(Calc, HeaderAtWidth26) {
         "\n"
         " 0.0000000000000000000e+00  1.0000000000000000000e+00  2.0000000000000000000e+00"
         "  0.0000000000000000000e+00  0.0000000000000000000e+00  0.0000000000000000000e+00\n";
-    EXPECT_EQ(Read_file(name), expected);
+    EXPECT_TRUE(Same_bytes(Read_file(name), expected));
 }
 
 TEST(CalcDeath, CreateAndWriteFailuresAreTheInputOutputReport) {

@@ -14,6 +14,7 @@
 
 #include "datafiles/iofail.hpp"
 #include "tests/support/allocations.hpp"
+#include "tests/support/same.hpp"
 #include "tests/support/tempdir.hpp"
 
 namespace {
@@ -36,11 +37,13 @@ TEST(Logfile, CreateEmptiesAndEveryWriteReachesTheFile) {
     std::ofstream(name) << "old content that must go\n";
     Logfile log;
     Log_create(log, name);
-    EXPECT_EQ(Read_file(name), std::string(Version_text) + " has started ...\n");
+    EXPECT_TRUE(Same_bytes(Read_file(name), std::string(Version_text) + " has started ...\n"));
     Log_write(log, "Allocating ");   // no line end: still in the file at once
-    EXPECT_EQ(Read_file(name), std::string(Version_text) + " has started ...\nAllocating ");
+    EXPECT_TRUE(
+        Same_bytes(Read_file(name), std::string(Version_text) + " has started ...\nAllocating "));
     Log_line(log, "x");
-    EXPECT_EQ(Read_file(name), std::string(Version_text) + " has started ...\nAllocating x\n");
+    EXPECT_TRUE(Same_bytes(Read_file(name),
+                           std::string(Version_text) + " has started ...\nAllocating x\n"));
     Log_close(log);
     EXPECT_EQ(log.f, nullptr);
 }
@@ -187,22 +190,22 @@ TEST(Placematrix, CreatesTheFiveTablesAndLogsThem) {
         if (nmax > 0) t.X[nmax] = t.Y[nmax] = t.D[nmax] = 3.0L;
         std::string n = std::to_string(nmax);
         std::string dots = nmax == 0 ? ".............." : "............";
-        EXPECT_EQ(Read_file(name), std::string(Version_text) +
-                                       " has started ...\n"
-                                       "Allocating X[1.." +
-                                       n + ",1..1] " + dots +
-                                       "successful.\n"
-                                       "Allocating y[1.." +
-                                       n + ",1..1] " + dots +
-                                       "successful.\n"
-                                       "Allocating D[1.." +
-                                       n + ",1..1] " + dots +
-                                       "successful.\n"
-                                       "Allocating a[0.." +
-                                       n + ",0..4] " + dots +
-                                       "successful.\n"
-                                       "Allocating R[0.." +
-                                       n + ",0..6] " + dots + "successful.\n");
+        EXPECT_TRUE(Same_bytes(Read_file(name), std::string(Version_text) +
+                                                    " has started ...\n"
+                                                    "Allocating X[1.." +
+                                                    n + ",1..1] " + dots +
+                                                    "successful.\n"
+                                                    "Allocating y[1.." +
+                                                    n + ",1..1] " + dots +
+                                                    "successful.\n"
+                                                    "Allocating D[1.." +
+                                                    n + ",1..1] " + dots +
+                                                    "successful.\n"
+                                                    "Allocating a[0.." +
+                                                    n + ",0..4] " + dots +
+                                                    "successful.\n"
+                                                    "Allocating R[0.." +
+                                                    n + ",0..6] " + dots + "successful.\n"));
     }
 }
 
@@ -234,11 +237,11 @@ TEST(PlacematrixDeath, FailedCreationLogsAndStops) {
                 Placematrix(log, t, true, lo, lo, c.Hi1, hi2, c.Name);
             },
             testing::ExitedWithCode(0), "");
-        EXPECT_EQ(Read_file(name), std::string(Version_text) +
-                                       " has started ...\n"
-                                       "Allocating X[1..10,1..1] .............successful.\n" +
-                                       std::string(c.head) +
-                                       "failed.\nThere is not enough memory!\n");
+        EXPECT_TRUE(Same_bytes(Read_file(name),
+                               std::string(Version_text) +
+                                   " has started ...\n"
+                                   "Allocating X[1..10,1..1] .............successful.\n" +
+                                   std::string(c.head) + "failed.\nThere is not enough memory!\n"));
     }
 }
 
@@ -253,7 +256,7 @@ TEST(StoppedDeath, ExitsWithZeroAndFlushesOpenFiles) {
             Stopped(t, true);
         },
         testing::ExitedWithCode(0), "");
-    EXPECT_EQ(Read_file(name), "held in the buffer");
+    EXPECT_TRUE(Same_bytes(Read_file(name), "held in the buffer"));
 }
 
 }   // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include "tests/support/tempdir.hpp"
+#include "tests/support/same.hpp"
 #include "datafiles/logfile.hpp"
 #include "datafiles/outputfile.hpp"
 
@@ -73,7 +74,7 @@ TEST(Outputfile, WholeFileAtWidth13WithCurve) {
         "  Point of inflection at x= 1.00000e+100\n"
         " 2.000000e+00" +
         Blanks(71) + " 2.000000e+00  5.000000e-01 -1.000000e+00  0.000000e+00  1.250000e+00";
-    EXPECT_EQ(Read_file(out.name), expected);
+    EXPECT_TRUE(Same_bytes(Read_file(out.name), expected));
     std::remove(out.name.c_str());
 }
 
@@ -109,7 +110,7 @@ TEST(Outputfile, WidthTenWithoutCurve) {
                            "\n"
                            " 3.000e+00" +
                            Blanks(56) + " 1.000e+00  0.000e+00  0.000e+00  0.000e+00  0.000e+00";
-    EXPECT_EQ(Read_file(out.name), expected);
+    EXPECT_TRUE(Same_bytes(Read_file(out.name), expected));
     std::remove(out.name.c_str());
 }
 
@@ -165,7 +166,7 @@ TEST(Outputfile, ManyRowsHandedOnAsTheyGo) {
             Out_last_row_and_close(out, 20, 0, Splinevalues{});
             if (name != "/dev/null") {
                 const std::string text = Read_file(name);
-                EXPECT_EQ(text.substr(std::size_t(header), rows.size()), rows);
+                EXPECT_TRUE(Same_bytes(text.substr(std::size_t(header), rows.size()), rows));
             }
         }
     }

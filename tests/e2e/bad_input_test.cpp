@@ -19,6 +19,7 @@
 #include "datafiles/logfile.hpp"
 #include "tests/support/ci.hpp"
 #include "tests/support/program.hpp"
+#include "tests/support/same.hpp"
 #include "tests/support/testdata.hpp"
 
 namespace {
@@ -472,7 +473,7 @@ TEST_P(BadInput, ClosedStandardDescriptorsLeaveTheFilesAlone) {
                 if (want_log.empty()) {
                     want_log = log;
                 } else {
-                    EXPECT_EQ(log, want_log) << trace;
+                    EXPECT_TRUE(Same_bytes(log, want_log)) << trace;
                 }
                 const bool err_open = std::find(closed.begin(), closed.end(), 2) == closed.end();
                 EXPECT_EQ(o.err.starts_with("tarvelgx: "), c.said && err_open) << o << trace;
@@ -524,7 +525,7 @@ TEST_P(BadInput, RunUnderAProcessLimitWritesTheSameFiles) {
         EXPECT_EQ(o.status, 0) << o << " limit " << limit;
         EXPECT_EQ(o.signal, 0) << " limit " << limit;
         for (const std::string& f : files)
-            EXPECT_TRUE(d.read(f) == dir.read(f)) << f << ", limit " << limit;
+            EXPECT_TRUE(Same_bytes(d.read(f), dir.read(f))) << f << ", limit " << limit;
     }
 }
 

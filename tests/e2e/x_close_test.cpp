@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include "tests/e2e/x_run.hpp"
+#include "tests/support/same.hpp"
 #include "tests/support/xvfb.hpp"
 
 using namespace xe2e;
@@ -103,6 +104,6 @@ TEST(Xclose, CloseDuringAPassEndsTheRunOnceThePassIsOver) {
         while ((n = read(fd, buf, sizeof buf)) > 0) out.append(buf, std::size_t(n));
     }
     close(fd);
-    EXPECT_TRUE(out == want) << out.size() << " bytes of " << want.size();
+    EXPECT_TRUE(Same_bytes(out, want));
     Expect_quit(run, dir);
 }

@@ -11,6 +11,7 @@
 #include <X11/Xlib.h>
 #include "tests/e2e/x_run.hpp"
 #include "tests/support/png.hpp"
+#include "tests/support/same.hpp"
 #include "tests/support/xvfb.hpp"
 
 using namespace xe2e;
@@ -31,10 +32,6 @@ struct Files {
     std::vector<std::string> cal;
     Png_rgb png[2];   // the images of the first two F4
 };
-
-bool Same_image(const Png_rgb& a, const Png_rgb& b) {
-    return a.ok && b.ok && a.w == b.w && a.h == b.h && a.rgb == b.rgb;
-}
 
 // A whole run of the memory driver with the configuration lines cfg.
 Files Memory_run(const std::string& cfg, const std::string& keys) {
@@ -148,10 +145,10 @@ TEST_F(Xinput, QuickSmoothingKeysApplyOncePerTakenKey) {
     ASSERT_NO_FATAL_FAILURE(type_while_stopped("5 5 5"));
     // The pass draws the status line after the output file is closed.
     ASSERT_TRUE(px.changed_from(w, before));
-    EXPECT_TRUE(dir.read("tarvel.out") == out5);
+    EXPECT_TRUE(Same_bytes(dir.read("tarvel.out"), out5));
     ASSERT_TRUE(Xdo("key F4"));
     ASSERT_TRUE(Wait_for([&] { return Read_png(dir.file("tarve000.png")).ok; }));
-    EXPECT_TRUE(Same_image(Read_png(dir.file("tarve000.png")), want.png[0]));
+    EXPECT_TRUE(Same_png(Read_png(dir.file("tarve000.png")), want.png[0]));
 
     ASSERT_TRUE(Xdo("key 5"));
     ASSERT_TRUE(Wait_for([&] { return dir.read("tarvel.out") != out5; }));
@@ -159,9 +156,9 @@ TEST_F(Xinput, QuickSmoothingKeysApplyOncePerTakenKey) {
     EXPECT_TRUE(Wait_for([&] { return dir.read("tarvel.out") == want.out; }));
     ASSERT_TRUE(Xdo("key F4"));
     ASSERT_TRUE(Wait_for([&] { return Read_png(dir.file("tarve001.png")).ok; }));
-    EXPECT_TRUE(Same_image(Read_png(dir.file("tarve001.png")), want.png[1]));
+    EXPECT_TRUE(Same_png(Read_png(dir.file("tarve001.png")), want.png[1]));
     quit();
-    EXPECT_TRUE(dir.read("tarvel.out") == want.out);
+    EXPECT_TRUE(Same_bytes(dir.read("tarvel.out"), want.out));
 }
 
 // A window of the same title that another process shows (a run before, not

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include "tests/e2e/x_run.hpp"
 #include "tests/support/png.hpp"
+#include "tests/support/same.hpp"
 #include "tests/support/xvfb.hpp"
 
 using namespace xe2e;
@@ -73,11 +74,11 @@ TEST_P(Keyboard_only, KeysGiveTheFilesOfTheMemoryDriver) {
     EXPECT_EQ(run.finish(), 0);
 
     const Files got = Files_in(dir);
-    EXPECT_EQ(got.log, want.log);
-    EXPECT_EQ(got.out, want.out);
-    EXPECT_EQ(got.cal, want.cal);
+    EXPECT_TRUE(Same_bytes(got.log, want.log));
+    EXPECT_TRUE(Same_bytes(got.out, want.out));
+    EXPECT_TRUE(Same_bytes(got.cal, want.cal));
     ASSERT_TRUE(got.png.ok);
-    EXPECT_TRUE(got.png.w == want.png.w && got.png.h == want.png.h && got.png.rgb == want.png.rgb);
+    EXPECT_TRUE(Same_png(got.png, want.png));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bits, Keyboard_only, testing::Values(1, 2),

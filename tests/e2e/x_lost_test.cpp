@@ -6,6 +6,7 @@
 // same for the dialog layer's connection while the file dialog is up.
 #include <gtest/gtest.h>
 #include "tests/e2e/x_run.hpp"
+#include "tests/support/same.hpp"
 #include "tests/support/xvfb.hpp"
 
 using namespace xe2e;
@@ -50,7 +51,7 @@ protected:
         std::vector<std::string> log = log_before;
         log.push_back(Lost_line);
         EXPECT_EQ(Lines_of(dir.read("tarvel.log")), log);
-        EXPECT_EQ(dir.read("tarvel.out"), out);
+        EXPECT_TRUE(Same_bytes(dir.read("tarvel.out"), out));
     }
 
     Xvfb x{"1024x768x24"};

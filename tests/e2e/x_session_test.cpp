@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include "tests/e2e/x_run.hpp"
 #include "tests/support/png.hpp"
+#include "tests/support/same.hpp"
 #include "tests/support/xvfb.hpp"
 
 using namespace xe2e;
@@ -106,7 +107,7 @@ void Check_session(const Session& s) {
     EXPECT_EQ(out[1], "Task: sine.dat x1 y2 r0 e0 .");
     EXPECT_NE(s.out.back(), '\n');
     EXPECT_NE(s.out_after_5, s.first_out);
-    EXPECT_EQ(s.out, s.first_out);
+    EXPECT_TRUE(Same_bytes(s.out, s.first_out));
 
     // Two requests without a move between them: the same row twice.
     const std::vector<std::string> cal = Lines_of(s.cal);
@@ -148,10 +149,10 @@ TEST(Xprograms, SameSessionSameFiles) {
     const Session shared = Run_session(TARVELGX_BIN);
     const Session fixed = Run_session(TARVELGX_STATIC_BIN);
     ASSERT_TRUE(shared.steps_ok && fixed.steps_ok);
-    EXPECT_EQ(shared.log, fixed.log);
-    EXPECT_EQ(shared.out, fixed.out);
-    EXPECT_EQ(shared.cal, fixed.cal);
-    EXPECT_TRUE(shared.png.ok && shared.png.rgb == fixed.png.rgb);
+    EXPECT_TRUE(Same_bytes(shared.log, fixed.log));
+    EXPECT_TRUE(Same_bytes(shared.out, fixed.out));
+    EXPECT_TRUE(Same_bytes(shared.cal, fixed.cal));
+    EXPECT_TRUE(Same_png(shared.png, fixed.png));
 }
 
 TEST(Xprograms, StaticProgramNeedsNoSharedLibrary) {

@@ -1,6 +1,7 @@
 // Off-screen contexts and block copies: limits of the source, the clip box of
 // the screen, overlapping copies; the mouse cursor record.
 #include "tests/graphics/memscreen.hpp"
+#include "tests/support/same.hpp"
 
 namespace {
 
@@ -17,7 +18,7 @@ TEST(Contexts, CreateLimits) {
         EXPECT_EQ(GrCreateContext(w, h), nullptr) << w << "x" << h;
     GrContext* c = GrCreateContext(3, 2);
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->px, std::vector<GrColor>(6, 0));
+    EXPECT_TRUE(Same_pixels(c->px, std::vector<GrColor>(6, 0)));
     GrDestroyContext(c);
     GrDestroyContext(nullptr);
 }
@@ -70,7 +71,7 @@ TEST(Contexts, CursorStripIsSavedAndRestored) {
     o.width = w;
     GrCustomLine(x, ymin, x, ymax, &o);
     GrBitBlt(nullptr, x - h, ymin, strip, 0, 0, w, ymax - ymin, GrWRITE);
-    EXPECT_EQ(s.px, before);
+    EXPECT_TRUE(Same_pixels(s.px, before));
     GrDestroyContext(strip);
 }
 

@@ -8,6 +8,7 @@
 
 #include "tests/graphics/memscreen.hpp"
 #include "tests/support/png.hpp"
+#include "tests/support/same.hpp"
 #include "tests/support/tempdir.hpp"
 
 namespace {
@@ -99,7 +100,7 @@ TEST(Png, WriteErrorRemovesItsFileQuietlyAndNoOtherFileIsWritten) {
     EXPECT_FALSE(exists(fresh));
     EXPECT_EQ(said, "");
     EXPECT_EQ(old_result, Gr_png_exists);
-    EXPECT_EQ(Read_file(old), "the user's file");
+    EXPECT_TRUE(Same_bytes(Read_file(old), "the user's file"));
 }
 
 }   // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "tests/graphics/memscreen.hpp"
+#include "tests/support/same.hpp"
 
 namespace {
 
@@ -139,7 +140,8 @@ TEST(Raster, FilledCirclesDrawWhatEachDiscDraws) {
             memory_screen(W, H);
             GrSetClipBox(c.x1, c.y1, c.x2, c.y2);
             GrFilledCircles(xs.data(), ys.data(), int(xs.size()), r, 5);
-            EXPECT_EQ(s.px, each) << "radius " << r << " clip " << c.x1 << "," << c.y1;
+            EXPECT_TRUE(Same_pixels(s.px, each))
+                << "radius " << r << " clip " << c.x1 << "," << c.y1;
         }
 }
 

@@ -1,10 +1,14 @@
-// A PNG file read back as 8-bit RGB, for tests of the images the program writes.
+// A PNG file read back as 8-bit RGB, for tests of the images the program writes,
+// and two such images compared (Same_png).
 #pragma once
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <png.h>
 #include <string>
 #include <vector>
+#include "tests/support/same.hpp"
 
 struct Png_rgb {
     bool ok = false;
@@ -30,4 +34,15 @@ inline Png_rgb Read_png(const std::string& path) {
     out.w = int(img.width);
     out.h = int(img.height);
     return out;
+}
+
+// Both read, of one size, with the same pixels; else where they part.
+inline ::testing::AssertionResult Same_png(const Png_rgb& got, const Png_rgb& want) {
+    if (!got.ok || !want.ok)
+        return ::testing::AssertionFailure()
+               << "not read:" << (got.ok ? "" : " got") << (want.ok ? "" : " want");
+    if (got.w != want.w || got.h != want.h)
+        return ::testing::AssertionFailure()
+               << "sizes " << got.w << "x" << got.h << " and " << want.w << "x" << want.h;
+    return Same_pixels(got.rgb, want.rgb) << " (RGB bytes, " << got.w << " pixels a row)";
 }

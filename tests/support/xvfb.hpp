@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include "tests/support/ci.hpp"
+#include "tests/support/memory_cap.hpp"
 #include "tests/support/signals.hpp"
 #include "tests/support/wait.hpp"
 
@@ -80,6 +81,7 @@ private:
             int null = open("/dev/null", O_WRONLY);   // "already active" for a taken number
             if (null >= 0) dup2(null, 2);
             Default_signals();
+            Default_memory_limit();
             execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
                    screen, "-nolisten", "tcp", "-noreset", (char*)nullptr);
             _exit(127);

@@ -5,6 +5,7 @@
 #include "config/lookup.hpp"
 #include "datafiles/numtext.hpp"
 #include "redraw_fixture.hpp"
+#include "tests/support/same.hpp"
 #include "viewer/cursor.hpp"
 #include "viewer/mainloop.hpp"
 #include "viewer/redraw.hpp"
@@ -88,7 +89,7 @@ TEST(Cursor, ZeroStepSetsXrToTheColumn) {
     m.Move(true, 0);
     EXPECT_EQ(m.r.v.Xr, Col_to_data(m.r.sc, m.r.v, m.r.sc.Xri));
     EXPECT_EQ(m.r.v.Xr, 5.0L);
-    EXPECT_TRUE(m.Box_copy() == before);
+    EXPECT_TRUE(Same_pixels(m.Box_copy(), before));
 }
 
 // The strip under the line is put back exactly: the graph box after a move is
@@ -113,7 +114,7 @@ TEST(Cursor, StripRestoredExactly) {
                 ASSERT_EQ(moved[std::size_t(y) * w + x], bare[std::size_t(y) * w + x])
                     << "width " << width << " at " << x << "," << y;
         m.Move(true, 20);
-        EXPECT_TRUE(m.Box_copy() == with_line) << "width " << width;
+        EXPECT_TRUE(Same_pixels(m.Box_copy(), with_line)) << "width " << width;
     }
 }
 
@@ -200,7 +201,7 @@ TEST(Cursor, CalcRowsAfterMovesAndSmoothing) {
         " 4.000000e+00  9.000000e+00  2.000000e+00  0.000000e+00  0.000000e+00  2.000000e+01\n";
     const std::string at7 =
         " 7.000000e+00  1.500000e+01  2.000000e+00  0.000000e+00  0.000000e+00  5.600000e+01\n";
-    EXPECT_EQ(Read_file(cal), head + at4 + at4 + at7);
+    EXPECT_TRUE(Same_bytes(Read_file(cal), head + at4 + at4 + at7));
 
     // A bent curve: y = x^2 at 0 .. 10 with errors 1, then "5".
     Memory_run b({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {0, 1, 4, 9, 16, 25, 36, 49, 64, 81, 100},

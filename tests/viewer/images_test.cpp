@@ -7,6 +7,7 @@
 #include "config/lookup.hpp"
 #include "redraw_fixture.hpp"
 #include "tests/support/png.hpp"
+#include "tests/support/same.hpp"
 #include "tests/support/wait.hpp"
 #include "viewer/cursor.hpp"
 #include "viewer/images.hpp"
@@ -102,7 +103,7 @@ TEST(Images, AllNamesTakenWritesNothing) {
     Save_image(m.r);
     for (int n : {0, 1, 500, 999}) {
         std::snprintf(name, sizeof name, "tarve%03d.png", n);
-        EXPECT_EQ(Read_file(m.dir.file(name)), "mine") << name;
+        EXPECT_TRUE(Same_bytes(Read_file(m.dir.file(name)), "mine")) << name;
     }
     EXPECT_FALSE(Exists(m.dir.file("tarve1000.png")));
     const Screen& sc = m.r.sc;

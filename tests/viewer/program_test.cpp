@@ -4,6 +4,7 @@
 #include <cstdio>
 #include "datafiles/logfile.hpp"
 #include "tests/support/program.hpp"
+#include "tests/support/same.hpp"
 #include "tests/support/testdata.hpp"
 
 namespace {
@@ -71,16 +72,16 @@ TEST(Program, OutputFileWrittenOnRefittingPassesOnly) {
         EXPECT_EQ(dir.exists("tarvel.out"), c.rewritten) << c.keys;
     }
     EXPECT_NE(Output_after("5q"), first);
-    EXPECT_EQ(Output_after("5q"), Output_after("5xXq"));
+    EXPECT_TRUE(Same_bytes(Output_after("5q"), Output_after("5xXq")));
 }
 
 // "0" then "-" gives back exactly the errors of the start, and so the same fit;
 // "-" before any smoothing key changes nothing.
 TEST(Program, MinusUndoesTheLastFactor) {
     const std::string first = Output_after("q");
-    EXPECT_EQ(Output_after("0-q"), first);
-    EXPECT_EQ(Output_after("-q"), first);
-    EXPECT_EQ(Output_after("0--q"), Output_after("2q"));
+    EXPECT_TRUE(Same_bytes(Output_after("0-q"), first));
+    EXPECT_TRUE(Same_bytes(Output_after("-q"), first));
+    EXPECT_TRUE(Same_bytes(Output_after("0--q"), Output_after("2q")));
 }
 
 TEST(Program, IterationLimitLeavesTheHeaderOnly) {

@@ -18,6 +18,7 @@
 #include <thread>
 #include <utility>
 #include "tests/support/allocations.hpp"
+#include "tests/support/same.hpp"
 #include "datafiles/numtext.hpp"
 #include "numerics/extrema.hpp"
 #include "redraw_fixture.hpp"
@@ -83,7 +84,7 @@ TEST(RedrawBlocks, CoefficientTableInIntervalOrder) {
     const std::string title = "Data of Ax^3+Bx^2+Cx+D-s of spline:\n";
     std::size_t start = out.find('\n', out.find(title) + title.size()) + 1;
     std::size_t end = out.rfind('\n') + 1;
-    EXPECT_EQ(out.substr(start, end - start), Table_one_by_one(m.r));
+    EXPECT_TRUE(Same_bytes(out.substr(start, end - start), Table_one_by_one(m.r)));
     EXPECT_GT(m.r.fc.markers.size(), 20u);
 }
 
@@ -106,7 +107,7 @@ TEST(RedrawBlocks, KeptMarkersAndDeviationDrawTheSame) {
         GrSetClipBox(r.sc.Xmin, r.sc.Ymin, r.sc.Xmax, r.sc.Ymax);
         GrClearClipBox(r.s.Clrbg);
         Full_pass(r);   // finding everything again
-        EXPECT_EQ(m.Screen_copy(), kept) << key;
+        EXPECT_TRUE(Same_pixels(m.Screen_copy(), kept)) << key;
         EXPECT_EQ(r.fc.deviation_sum, from_rows) << key;
     }
 }
@@ -371,8 +372,8 @@ TEST(RedrawBlocks, AllocationsFailingBesideWorkersChangeNothing) {
         ++beside;
         const Pass_result failed = Pass_failing_at(m, k);
         ASSERT_TRUE(failed) << "allocation " << k << " beside the workers stopped the pass";
-        EXPECT_TRUE(failed->first == whole->first) << "pixels, allocation " << k;
-        EXPECT_EQ(failed->second, whole->second) << "allocation " << k;
+        EXPECT_TRUE(Same_pixels(failed->first, whole->first)) << "pixels, allocation " << k;
+        EXPECT_TRUE(Same_bytes(failed->second, whole->second)) << "allocation " << k;
     }
     // The ink of the first blocks' discs and the marker cache at least.
     if (Ahead_workers() > 0) {

@@ -7,6 +7,7 @@
 #include "datafiles/logfile.hpp"
 #include "datafiles/outputfile.hpp"
 #include "redraw_fixture.hpp"
+#include "tests/support/same.hpp"
 #include "viewer/redraw.hpp"
 #include "viewer/view.hpp"
 
@@ -62,8 +63,8 @@ TEST(Redraw, OutputFileExactBytes) {
     m.r.s.Crv = false;
     Full_pass(m.r);
     EXPECT_EQ(m.r.out.f, nullptr);
-    EXPECT_EQ(m.Out_text(), head_and_task + coef_head + row1 + points1 + row2 + points2 + row3 +
-                                points3 + last_row);
+    EXPECT_TRUE(Same_bytes(m.Out_text(), head_and_task + coef_head + row1 + points1 + row2 +
+                                             points2 + row3 + points3 + last_row));
 }
 
 TEST(Redraw, ShowCalculusNoWritesNoPointLines) {
@@ -71,7 +72,8 @@ TEST(Redraw, ShowCalculusNoWritesNoPointLines) {
     m.r.s.Crv = false;
     m.r.s.Dra = false;
     Full_pass(m.r);
-    EXPECT_EQ(m.Out_text(), head_and_task + coef_head + row1 + row2 + row3 + last_row);
+    EXPECT_TRUE(
+        Same_bytes(m.Out_text(), head_and_task + coef_head + row1 + row2 + row3 + last_row));
 }
 
 // The curve table runs from X[1] to exactly one row at X[N], x increasing;
@@ -81,8 +83,8 @@ TEST(Redraw, CurveTableFromFirstToLastKnot) {
     Full_pass(m.r);
     std::vector<std::string> rows;
     std::string rest = Curve_rows_of(m.Out_text(), rows);
-    EXPECT_EQ(rest, head_and_task + coef_head + row1 + points1 + row2 + points2 + row3 + points3 +
-                        last_row);
+    EXPECT_TRUE(Same_bytes(rest, head_and_task + coef_head + row1 + points1 + row2 + points2 +
+                                     row3 + points3 + last_row));
     ASSERT_GE(rows.size(), 200u);
     EXPECT_EQ(rows.front().substr(0, 27), " 0.000000e+00  0.000000e+00");
     EXPECT_EQ(rows.back().substr(0, 27), " 3.000000e+00  0.000000e+00");
@@ -109,16 +111,17 @@ TEST(Redraw, PanPassNeitherRefitsNorWrites) {
     m.r.Ci = 'x';
     Full_pass(m.r);
     EXPECT_EQ(m.r.t.A(1, 1), b1);
-    EXPECT_EQ(m.Out_text(), first);
+    EXPECT_TRUE(Same_bytes(m.Out_text(), first));
 }
 
 TEST(RedrawDeath, IterationLimitLeavesTheHeaderOnly) {
     Memory_run m(fx, fy, {0.1L, 0.1L, 0.1L, 0.1L});
     m.r.s.Im = 1;
     EXPECT_EXIT(Full_pass(m.r), testing::ExitedWithCode(0), "");
-    EXPECT_EQ(m.Out_text(), head_and_task + "\n" + "  X" + Blanks(11) + "  Y" + Blanks(11) +
-                                "  Der1" + Blanks(8) + "  Der2" + Blanks(8) + "  Der3" + Blanks(8) +
-                                "  Int" + Blanks(9) + "\n");
+    EXPECT_TRUE(Same_bytes(m.Out_text(), head_and_task + "\n" + "  X" + Blanks(11) + "  Y" +
+                                             Blanks(11) + "  Der1" + Blanks(8) + "  Der2" +
+                                             Blanks(8) + "  Der3" + Blanks(8) + "  Int" +
+                                             Blanks(9) + "\n"));
     std::string log = Read_file(m.dir.file("tarvel.log"));
     EXPECT_GE(log.size(), 29u);
     EXPECT_EQ(log.substr(log.size() - 29), "1 iterations are not enough!\n");
