@@ -15,6 +15,7 @@
 
 #include "datafiles/logfile.hpp"
 #include "tests/support/program.hpp"
+#include "tests/support/same.hpp"
 #include "tests/support/testdata.hpp"
 #include "viewer/blocks_ahead.hpp"
 
@@ -91,8 +92,8 @@ TEST_P(MemoryLimit, WorkersFitWhereOneCpuFits) {
         const std::string at = std::to_string(need) + " + " + std::to_string(margins[k]);
         EXPECT_EQ(runs[k]->finish(), 0) << at << ", stderr: " << runs[k]->errors();
         EXPECT_EQ(runs[k]->signal_number(), 0) << at;
-        EXPECT_TRUE(dirs[k].read("tarvel.log") == log) << at;
-        EXPECT_TRUE(dirs[k].read("tarvel.out") == out) << at;
+        EXPECT_TRUE(Same_bytes(dirs[k].read("tarvel.log"), log)) << at;
+        EXPECT_TRUE(Same_bytes(dirs[k].read("tarvel.out"), out)) << at;
     }
 }
 

@@ -42,9 +42,6 @@ struct Program_setup {
     bool one_cpu = false;              // the run on one CPU of the test's (taskset -c): no workers
 };
 
-// The exit status of a child whose set-up before the exec failed.
-constexpr int Setup_failed = 125;
-
 // In the child: the soft and hard limit n of a resource (ulimit), or the end
 // of the child with Setup_failed.
 inline void Limit_or_fail(int resource, rlim_t n) {
@@ -83,7 +80,7 @@ public:
             close(fds[1]);
             dup2(fds[0], 0);
             close(fds[0]);
-            if (chdir(dir.path().c_str()) != 0) _exit(126);
+            if (chdir(dir.path().c_str()) != 0) _exit(Start_failed);
             const int flags = O_WRONLY | O_CREAT | O_TRUNC;
             const int out = setup.output.empty() ? open("/dev/null", O_WRONLY)
                                                  : open(setup.output.c_str(), flags, 0644);
@@ -128,7 +125,7 @@ public:
                 Limit_or_fail(RLIMIT_AS, rlim_t(setup.max_address_space));
             alarm(setup.seconds);
             execv(setup.program.c_str(), argv.data());
-            _exit(127);
+            _exit(Exec_failed);
         }
         close(fds[0]);
         in_ = fds[1];

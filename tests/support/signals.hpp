@@ -6,6 +6,14 @@
 #pragma once
 #include <csignal>
 
+// How such a child ends when it cannot exec, as a shell's statuses go: a
+// set-up the test asked for that the system refused (a limit, a namespace),
+// a start that cannot go on (no working directory, the test gone), and a
+// program that would not run.
+constexpr int Setup_failed = 125;
+constexpr int Start_failed = 126;
+constexpr int Exec_failed = 127;
+
 // In the child, between fork and exec.
 inline void Default_signals() {
     for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);   // fails harmlessly on some

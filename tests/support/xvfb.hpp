@@ -75,7 +75,7 @@ private:
             // The signal comes when the thread that forked ends: the test's
             // main thread here. A test that died before the call is seen by
             // getppid().
-            if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != test) _exit(126);
+            if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != test) _exit(Start_failed);
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]), display = std::string(":") + std::to_string(number);
             int null = open("/dev/null", O_WRONLY);   // "already active" for a taken number
@@ -84,7 +84,7 @@ private:
             Default_memory_limit();
             execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
                    screen, "-nolisten", "tcp", "-noreset", (char*)nullptr);
-            _exit(127);
+            _exit(Exec_failed);
         }
         close(fds[1]);
         // The server writes its number once it listens, or ends at once when
