@@ -4,8 +4,8 @@
 #include <string>
 
 #include "config/lookup.hpp"
-#include "datafiles/iofail.hpp"
 #include "config/settings.hpp"
+#include "datafiles/iofail.hpp"
 #include "platform/dialogs/dialogs.hpp"
 #include "viewer/startup.hpp"
 

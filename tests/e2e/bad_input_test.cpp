@@ -62,6 +62,17 @@ int Count_lines(const std::string& text) {
     return n;
 }
 
+// Where text has a control byte other than a line end, DEL or the UTF-8 form
+// of a C1 control; npos where it has none.
+std::size_t First_control_byte(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char b = text[i], next = i + 1 < text.size() ? text[i + 1] : 0;
+        if ((b < 0x20 && b != '\n') || b == 0x7f || (b == 0xc2 && next >= 0x80 && next <= 0x9f))
+            return i;
+    }
+    return std::string::npos;
+}
+
 class BadInput : public ::testing::TestWithParam<std::string> {
 protected:
     const std::string& program() const { return GetParam(); }
@@ -323,12 +334,7 @@ TEST_P(BadInput, NamesOnStandardErrorCarryNoControlByte) {
         const Outcome o = Run_program(d, {c.arg}, F3 + "q", setup);
         EXPECT_EQ(o.status, c.status) << o;
         EXPECT_NE(o.err.find(c.shown), std::string::npos) << o;
-        for (std::size_t i = 0; i < o.err.size(); ++i) {
-            const unsigned char b = o.err[i], next = i + 1 < o.err.size() ? o.err[i + 1] : 0;
-            EXPECT_TRUE((b >= 0x20 && b != 0x7f && !(b == 0xc2 && next >= 0x80 && next <= 0x9f)) ||
-                        b == '\n')
-                << "byte " << i << " of " << o;
-        }
+        EXPECT_EQ(First_control_byte(o.err), std::string::npos) << o;
     }
     Temp_dir d;
     d.write("tarvel.cfg", Memory_cfg);
