@@ -77,7 +77,9 @@ private:
             // getppid().
             if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != test) _exit(Start_failed);
             close(fds[0]);
-            const std::string fd = std::to_string(fds[1]), display = std::string(":") + std::to_string(number);
+            const std::string fd = std::to_string(fds[1]);
+            std::string display = ":";
+            display += std::to_string(number);
             int null = open("/dev/null", O_WRONLY);   // "already active" for a taken number
             if (null >= 0) dup2(null, 2);
             Default_signals();
