@@ -76,10 +76,7 @@ protected:
     }
     // Types key and waits for the picture it gives; the program has then
     // taken every key before and waits for the next.
-    bool type_and_see(const std::string& key) {
-        const Window_shot before = px.shot(w);
-        return Xdo("key " + key) && px.changed_from(w, before);
-    }
+    bool type_and_see(const std::string& key) { return Input_shows(px, w, "key " + key); }
     // F3, once the program has taken every key before: the calc file's row
     // number row holds the cursor's place.
     std::string calc_row(std::size_t row) {

@@ -26,8 +26,7 @@ struct Session {
 // One step: xdotool's arguments for one input, then the wait for the picture
 // it gives, which it returns (empty when none came or xdotool failed).
 Window_shot Picture_step(Pixels& px, unsigned long w, const std::string& input) {
-    const Window_shot before = px.shot(w);
-    return Xdo(input) && px.changed_from(w, before) ? px.shot(w) : Window_shot();
+    return Input_shows(px, w, input) ? px.shot(w) : Window_shot();
 }
 
 // Runs the session with a copy of the program in a fresh directory, on the

@@ -17,7 +17,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-#include "tests/support/memory_cap.hpp"
 #include "tests/support/signals.hpp"
 #include "tests/support/tempdir.hpp"
 #include "tests/support/wait.hpp"
@@ -106,8 +105,7 @@ public:
             if (!setup.keep_display) unsetenv("DISPLAY");
             if (!setup.keep_display && !setup.display.empty())
                 setenv("DISPLAY", setup.display.c_str(), 1);
-            Default_signals();
-            Default_memory_limit();
+            As_from_a_shell();
             std::vector<char*> argv{const_cast<char*>(setup.program.c_str())};
             for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);

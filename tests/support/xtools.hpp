@@ -237,6 +237,13 @@ private:
     xcb_connection_t* c_;
 };
 
+// One input (xdotool's arguments) and the wait for the picture of the window
+// that it changes: false when xdotool failed or the picture stayed.
+[[nodiscard]] inline bool Input_shows(Pixels& px, unsigned long window, const std::string& input) {
+    const Window_shot before = px.shot(window);
+    return Xdo(input) && px.changed_from(window, before);
+}
+
 // A key that ends the window's client (a quit key, the Return of a message
 // box): xdotool fails when the window goes before it has sent the key's
 // release, so only a window that stays shown counts as a failure.

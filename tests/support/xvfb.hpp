@@ -18,7 +18,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include "tests/support/ci.hpp"
-#include "tests/support/memory_cap.hpp"
 #include "tests/support/signals.hpp"
 #include "tests/support/wait.hpp"
 
@@ -82,8 +81,7 @@ private:
             display += std::to_string(number);
             int null = open("/dev/null", O_WRONLY);   // "already active" for a taken number
             if (null >= 0) dup2(null, 2);
-            Default_signals();
-            Default_memory_limit();
+            As_from_a_shell();
             execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
                    screen, "-nolisten", "tcp", "-noreset", (char*)nullptr);
             _exit(Exec_failed);

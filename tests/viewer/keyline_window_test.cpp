@@ -67,8 +67,7 @@ TEST(KeyLineWindow, StaysWholeAfterPointerMoveAndSmoothingKey) {
         const int whole = Label_ink(*s.font);
         // One input, then the picture it gives.
         auto step = [&](const std::string& input) {
-            const Window_shot before = w.px.shot(w.id);
-            EXPECT_TRUE(Xdo(input) && w.px.changed_from(w.id, before)) << input;
+            EXPECT_TRUE(Input_shows(w.px, w.id, input)) << input;
             return Shot(w.px.shot(w.id), s.w, s.h, *s.font);
         };
 
